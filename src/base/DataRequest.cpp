@@ -1,0 +1,123 @@
+#include "base/DataRequest.h"
+
+#include "base/Http.h"
+#include "platform/Platform.h"
+#include "platform/Reachability.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+QString fieldText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString();
+    }
+}
+
+std::optional<QVariant> parseJson(const QByteArray& body) {
+    QJsonParseError error{};
+    // Wrapping lets a bare value ("3", "\"ok\"") parse as well as an object or a list.
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray() ||
+        document.array().size() != 1)
+        return std::nullopt;
+    return document.array().at(0).toVariant();
+}
+
+} // namespace
+
+bool DataRequest::isExistenceNetwork() {
+    const auto* reachability = platform::Platform::current().reachability;
+    return reachability && reachability->isReachable();
+}
+
+QByteArray DataRequest::formBody(const QVariantMap& fields) {
+    QByteArray body;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(it.key()) + '=' +
+                QUrl::toPercentEncoding(fieldText(it.value()));
+    }
+    return body;
+}
+
+bool DataRequest::isAcceptedContentType(const QByteArray& contentType) {
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    return type == "application/json" || type == "text/json" || type == "text/plain" ||
+           type == "text/html";
+}
+
+void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObject* context,
+                             Success success, Failure failure) const {
+    QPointer<QObject> receiver(context);
+    auto fail = [receiver, failure](const RequestError& error) {
+        if (receiver && failure)
+            failure(error);
+    };
+    const QUrl address(url, QUrl::StrictMode);
+    if (!isExistenceNetwork()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [fail] {
+            fail({QStringLiteral("NetWorkWrong"), -1, QStringLiteral("网络已断开"), 0});
+        });
+        return;
+    }
+    if (!address.isValid() || (address.scheme() != QLatin1String("http") &&
+                               address.scheme() != QLatin1String("https"))) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [fail] {
+            fail({QStringLiteral("NSURLErrorDomain"), -1002, QStringLiteral("unsupported URL"), 0});
+        });
+        return;
+    }
+
+    QNetworkRequest request = http::request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    if (!userAgent.isEmpty())
+        request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
+    QNetworkReply* reply = http::manager().post(request, formBody(fields));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, success, fail] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError && status == 0) {
+            fail({QStringLiteral("NSURLErrorDomain"), int(reply->error()),
+                  QStringLiteral("the request failed"), 0});
+            return;
+        }
+        const QByteArray body = reply->readAll();
+        if (status < 200 || status > 299) {
+            fail({QStringLiteral("HTTPStatusDomain"), status,
+                  QStringLiteral("the server answered %1").arg(status), status});
+            return;
+        }
+        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        if (!(type.isEmpty() && body.isEmpty()) && !isAcceptedContentType(type)) {
+            fail({QStringLiteral("ResponseSerializationDomain"), -1016,
+                  QStringLiteral("unacceptable content type"), status});
+            return;
+        }
+        if (body.trimmed().isEmpty() && body.size() <= 1) {
+            if (receiver && success)
+                success(QVariant());
+            return;
+        }
+        const auto parsed = parseJson(body);
+        if (!parsed) {
+            fail({QStringLiteral("ResponseSerializationDomain"), 3840,
+                  QStringLiteral("the reply is not JSON"), status});
+            return;
+        }
+        if (receiver && success)
+            success(*parsed);
+    });
+}

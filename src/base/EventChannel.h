@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+#include <functional>
+
+class QLocalServer;
+
+/// What a phone can do to a running app, as events on a socket in the app's data folder:
+/// one line "EVENT [VALUE]" a connection, answered with "ok" or "error: …".
+class EventChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit EventChannel(QObject* parent = nullptr);
+
+    /// Starts listening at `socketPath`, replacing a socket that no app answers on.
+    bool listen(const QString& socketPath);
+
+    /// Sends one event to the app listening at `socketPath`; `done` gets the app's answer, or
+    /// the reason it could not be delivered. Runs in the event loop.
+    static void send(const QString& socketPath, const QString& event, const QString& value,
+                     QObject* context, std::function<void(bool ok, QString answer)> done);
+
+    /// Parses and dispatches one line; the answer to send back.
+    QString handle(const QString& line);
+
+Q_SIGNALS:
+    void openUrl(const QString& address);
+    void push(const QVariantMap& payload);
+    /// "portrait", "landscape-left" or "landscape-right".
+    void rotate(const QString& orientation);
+    /// "wifi", "none" or a radio technology such as "LTE".
+    void network(const QString& value);
+    void location(double latitude, double longitude);
+    void resign();
+    void activate();
+    /// The user took a screenshot.
+    void screenshot();
+
+private:
+    QLocalServer* m_server = nullptr;
+};

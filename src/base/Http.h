@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QNetworkRequest>
+
+class QNetworkAccessManager;
+
+/// The app's native HTTP client: one manager on the main thread, with the disk cache in
+/// Library/Caches. Every request gets a time-out; certificate errors are never ignored.
+namespace http {
+
+/// The manager; created on first use, on the main thread.
+QNetworkAccessManager& manager();
+
+/// A request with the app's time-out.
+QNetworkRequest request(const QUrl& url);
+
+/// Seconds after which a stalled request fails.
+constexpr int kTimeoutSeconds = 60;
+
+} // namespace http

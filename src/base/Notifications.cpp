@@ -1,0 +1,6 @@
+#include "base/Notifications.h"
+
+NotificationCenter& NotificationCenter::instance() {
+    static NotificationCenter hub;
+    return hub;
+}

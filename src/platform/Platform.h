@@ -1,0 +1,34 @@
+#pragma once
+
+namespace platform {
+
+class Screen;
+class Reachability;
+class Keychain;
+class Device;
+class PushClient;
+class CrashReporter;
+class AnalyticsService;
+class AdNetwork;
+class SocialClient;
+
+/// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
+struct Platform {
+    Screen* screen = nullptr;
+    Reachability* reachability = nullptr;
+    Keychain* keychain = nullptr;
+    Device* device = nullptr;
+    PushClient* push = nullptr;
+    CrashReporter* crash = nullptr;
+    AnalyticsService* analytics = nullptr;      // the first analytics service
+    AnalyticsService* statistics = nullptr;     // the second one
+    AdNetwork* ads = nullptr;
+    SocialClient* wechat = nullptr;
+    SocialClient* weibo = nullptr;
+    SocialClient* qq = nullptr;
+
+    /// The installed backends; every member is set before the app starts.
+    static Platform& current();
+};
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+namespace platform {
+
+/// The push-notification service's client.
+class PushClient {
+public:
+    virtual ~PushClient() = default;
+    /// Asks the user for the given alert types (bit set: 1 badge, 2 sound, 4 alert).
+    virtual void registerForNotifications(int types, bool notificationCenter) = 0;
+    virtual void setup(const QString& appKey, const QString& channel, bool production) = 0;
+    virtual void registerDeviceToken(const QByteArray& token) = 0;
+    virtual void handleRemoteNotification(const QVariantMap& payload) = 0;
+    virtual void resetBadge() = 0;
+};
+
+/// The crash-reporting service.
+class CrashReporter {
+public:
+    virtual ~CrashReporter() = default;
+    struct Config {
+        QString channel;
+        QString version;
+        int reportLogLevel = 0;
+    };
+    virtual void start(const QString& appId, const Config& config) = 0;
+    virtual void setUserIdentifier(const QString& identifier) = 0;
+    virtual void setUserValue(const QString& key, const QString& value) = 0;
+};
+
+/// One of the analytics services, started once with its key.
+class AnalyticsService {
+public:
+    virtual ~AnalyticsService() = default;
+    virtual void start(const QString& appKey) = 0;
+};
+
+/// The advertising network's client, as far as start-up configures it.
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+    virtual void setAppId(const QString& appId) = 0;
+};
+
+/// A social platform's client: registration and the addresses it sends back to the app.
+class SocialClient {
+public:
+    virtual ~SocialClient() = default;
+    virtual void enableDebugMode() = 0;
+    /// Registers the app; `universalLink` is empty where the platform has none.
+    virtual void registerApp(const QString& appId, const QString& universalLink) = 0;
+    /// Whether the address is one of this client's callbacks, which it then takes.
+    virtual bool handleOpenUrl(const QString& address) = 0;
+};
+
+} // namespace platform
