@@ -11,8 +11,7 @@ EventChannel::EventChannel(QObject* parent) : QObject(parent), m_server(new QLoc
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (!socket->canReadLine())
-                    return;
+                if (!socket->canReadLine()) return;
                 const QString line = QString::fromUtf8(socket->readLine()).trimmed();
                 socket->write(handle(line).toUtf8() + '\n');
                 socket->disconnectFromServer();
@@ -23,8 +22,7 @@ EventChannel::EventChannel(QObject* parent) : QObject(parent), m_server(new QLoc
 
 bool EventChannel::listen(const QString& socketPath) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(socketPath))
-        return true;
+    if (m_server->listen(socketPath)) return true;
     // A socket left behind by an app that is gone; the caller has checked that none answers.
     QLocalServer::removeServer(socketPath);
     return m_server->listen(socketPath);
@@ -47,7 +45,8 @@ QString EventChannel::handle(const QString& line) {
     } else if (event == QLatin1String("rotate")) {
         if (value != QLatin1String("portrait") && value != QLatin1String("landscape-left") &&
             value != QLatin1String("landscape-right"))
-            return QStringLiteral("error: rotate takes portrait, landscape-left or landscape-right");
+            return QStringLiteral(
+                "error: rotate takes portrait, landscape-left or landscape-right");
         Q_EMIT rotate(value);
     } else if (event == QLatin1String("network") && need()) {
         Q_EMIT network(value);
@@ -76,28 +75,24 @@ void EventChannel::send(const QString& socketPath, const QString& event, const Q
     auto* socket = new QLocalSocket(context);
     auto finished = std::make_shared<bool>(false);
     auto finish = [socket, done, finished](bool ok, const QString& answer) {
-        if (*finished)
-            return;
+        if (*finished) return;
         *finished = true;
         socket->deleteLater();
         done(ok, answer);
     };
     QObject::connect(socket, &QLocalSocket::connected, socket, [socket, event, value] {
         QString line = event;
-        if (!value.isEmpty())
-            line += QLatin1Char(' ') + value;
+        if (!value.isEmpty()) line += QLatin1Char(' ') + value;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         socket->write(line.toUtf8() + '\n');
     });
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, finish] {
-        if (!socket->canReadLine())
-            return;
+        if (!socket->canReadLine()) return;
         const QString answer = QString::fromUtf8(socket->readLine()).trimmed();
         finish(answer == QLatin1String("ok"), answer);
     });
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket,
-                     [socket, finish](QLocalSocket::LocalSocketError) {
-                         finish(false, socket->errorString());
-                     });
+    QObject::connect(
+        socket, &QLocalSocket::errorOccurred, socket,
+        [socket, finish](QLocalSocket::LocalSocketError) { finish(false, socket->errorString()); });
     socket->connectToServer(socketPath);
 }
