@@ -27,7 +27,8 @@ QString newIdentifier() {
 }
 
 std::optional<QString> readableText(const QByteArray& data) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not held back for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(data);
     if (decoder.hasError() || text.isEmpty()) return std::nullopt;
     return text;

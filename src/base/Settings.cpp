@@ -81,8 +81,9 @@ QVariantMap GetPlist::getDicWithPlist() {
 std::optional<QByteArray> GetPlist::decryptWithText(const QByteArray& base64Text) {
     auto plain = settings_cipher::decrypt(base64Text);
     if (!plain) return std::nullopt;
-    // The text must be UTF-8.
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // The text must be UTF-8. Stateless: a sequence cut off at the end is an error, not held
+    // back for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(decoder(*plain));
     if (decoder.hasError()) return std::nullopt;
     return plain;
