@@ -86,7 +86,10 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, success, fail] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError && status == 0) {
+        // A good status with an error means the body broke off (time-out, hang-up): what
+        // arrived may still parse as JSON, but it is not the reply.
+        if (reply->error() != QNetworkReply::NoError &&
+            (status == 0 || (status >= 200 && status <= 299))) {
             fail({QStringLiteral("NSURLErrorDomain"), int(reply->error()),
                   QStringLiteral("the request failed"), 0});
             return;
