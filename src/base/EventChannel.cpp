@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 
 EventChannel::EventChannel(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
     connect(m_server, &QLocalServer::newConnection, this, [this] {
@@ -55,7 +56,8 @@ QString EventChannel::handle(const QString& line) {
         bool okLat = false, okLon = false;
         const double lat = parts.value(0).trimmed().toDouble(&okLat);
         const double lon = parts.value(1).trimmed().toDouble(&okLon);
-        if (parts.size() != 2 || !okLat || !okLon || qAbs(lat) > 90 || qAbs(lon) > 180)
+        // Written so that NaN fails too.
+        if (parts.size() != 2 || !okLat || !okLon || !(qAbs(lat) <= 90) || !(qAbs(lon) <= 180))
             return QStringLiteral("error: location takes LATITUDE,LONGITUDE");
         Q_EMIT location(lat, lon);
     } else if (event == QLatin1String("resign") && !need()) {
@@ -71,7 +73,7 @@ QString EventChannel::handle(const QString& line) {
 }
 
 void EventChannel::send(const QString& socketPath, const QString& event, const QString& value,
-                        QObject* context, std::function<void(bool, QString)> done) {
+                        QObject* context, std::function<void(bool, QString)> done, int timeoutMs) {
     auto* socket = new QLocalSocket(context);
     auto finished = std::make_shared<bool>(false);
     auto finish = [socket, done, finished](bool ok, const QString& answer) {
@@ -94,5 +96,8 @@ void EventChannel::send(const QString& socketPath, const QString& event, const Q
     QObject::connect(
         socket, &QLocalSocket::errorOccurred, socket,
         [socket, finish](QLocalSocket::LocalSocketError) { finish(false, socket->errorString()); });
+    // A hung app must not keep the sender waiting for ever.
+    QTimer::singleShot(timeoutMs, socket,
+                       [finish] { finish(false, QStringLiteral("the app did not answer")); });
     socket->connectToServer(socketPath);
 }
