@@ -62,7 +62,11 @@ void fullDownload(const QUrl& url, QPointer<QObject> receiver, std::function<voi
             QByteArray bytes = reply->readAll();
             QBuffer buffer(&bytes);
             QImageReader reader(&buffer);
-            if (reader.canRead()) size = reader.size();
+            if (reader.canRead()) {
+                size = reader.size();
+                // Not every format tells its size without decoding.
+                if (!size.isValid()) size = reader.read().size();
+            }
         }
         if (receiver) done(size.isValid() ? size : QSize());
     });
