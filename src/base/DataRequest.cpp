@@ -4,11 +4,11 @@
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -44,8 +44,7 @@ bool DataRequest::isExistenceNetwork() {
 QByteArray DataRequest::formBody(const QVariantMap& fields) {
     QByteArray body;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (!body.isEmpty())
-            body += '&';
+        if (!body.isEmpty()) body += '&';
         body += QUrl::toPercentEncoding(it.key()) + '=' +
                 QUrl::toPercentEncoding(fieldText(it.value()));
     }
@@ -62,8 +61,7 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
                              Success success, Failure failure) const {
     QPointer<QObject> receiver(context);
     auto fail = [receiver, failure](const RequestError& error) {
-        if (receiver && failure)
-            failure(error);
+        if (receiver && failure) failure(error);
     };
     const QUrl address(url, QUrl::StrictMode);
     if (!isExistenceNetwork()) {
@@ -72,8 +70,8 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
         });
         return;
     }
-    if (!address.isValid() || (address.scheme() != QLatin1String("http") &&
-                               address.scheme() != QLatin1String("https"))) {
+    if (!address.isValid() ||
+        (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
         QTimer::singleShot(0, QCoreApplication::instance(), [fail] {
             fail({QStringLiteral("NSURLErrorDomain"), -1002, QStringLiteral("unsupported URL"), 0});
         });
@@ -83,13 +81,15 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
     QNetworkRequest request = http::request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
-    if (!userAgent.isEmpty())
-        request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
+    if (!userAgent.isEmpty()) request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     QNetworkReply* reply = http::manager().post(request, formBody(fields));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, success, fail] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError && status == 0) {
+        // A good status with an error means the body broke off (time-out, hang-up): what
+        // arrived may still parse as JSON, but it is not the reply.
+        if (reply->error() != QNetworkReply::NoError &&
+            (status == 0 || (status >= 200 && status <= 299))) {
             fail({QStringLiteral("NSURLErrorDomain"), int(reply->error()),
                   QStringLiteral("the request failed"), 0});
             return;
@@ -107,8 +107,7 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
             return;
         }
         if (body.trimmed().isEmpty() && body.size() <= 1) {
-            if (receiver && success)
-                success(QVariant());
+            if (receiver && success) success(QVariant());
             return;
         }
         const auto parsed = parseJson(body);
@@ -117,7 +116,6 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
                   QStringLiteral("the reply is not JSON"), status});
             return;
         }
-        if (receiver && success)
-            success(*parsed);
+        if (receiver && success) success(*parsed);
     });
 }

@@ -12,7 +12,9 @@
 
 namespace {
 
-platform::Keychain* keychain() { return platform::Platform::current().keychain; }
+platform::Keychain* keychain() {
+    return platform::Platform::current().keychain;
+}
 
 // Filled once per process; identifiers are main-thread business.
 std::optional<QString>& heldIdentifier() {
@@ -20,22 +22,24 @@ std::optional<QString>& heldIdentifier() {
     return identifier;
 }
 
-QString newIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString newIdentifier() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
 std::optional<QString> readableText(const QByteArray& data) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not held back for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(data);
-    if (decoder.hasError() || text.isEmpty())
-        return std::nullopt;
+    if (decoder.hasError() || text.isEmpty()) return std::nullopt;
     return text;
 }
 
 } // namespace
 
-void KeyChainStore::save(const QString& key, const QByteArray& data, std::function<void(bool)> done) {
+void KeyChainStore::save(const QString& key, const QByteArray& data,
+                         std::function<void(bool)> done) {
     keychain()->write(key, data, [done](bool ok) {
-        if (done)
-            done(ok);
+        if (done) done(ok);
     });
 }
 
@@ -57,8 +61,7 @@ void KeyChainStore::load(const QString& key, Loaded done) {
 
 void KeyChainStore::deleteKeyData(const QString& key, std::function<void(bool)> done) {
     keychain()->remove(key, [done](bool ok) {
-        if (done)
-            done(ok);
+        if (done) done(ok);
     });
 }
 
@@ -75,7 +78,9 @@ std::optional<QString> KeyChainStore::getFirstLoad() {
     return UserDefaults::standard().string(QStringLiteral("firstOpen"));
 }
 
-QString UUID::key() { return Bundle::main().bundleIdentifier() + QStringLiteral("vorn"); }
+QString UUID::key() {
+    return Bundle::main().bundleIdentifier() + QStringLiteral("vorn");
+}
 
 void UUID::getUUID(std::function<void(QString)> done) {
     if (heldIdentifier()) {
@@ -98,4 +103,6 @@ void UUID::getUUID(std::function<void(QString)> done) {
     });
 }
 
-void UUID::resetForTesting() { heldIdentifier().reset(); }
+void UUID::resetForTesting() {
+    heldIdentifier().reset();
+}

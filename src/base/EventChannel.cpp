@@ -5,14 +5,14 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 
 EventChannel::EventChannel(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (!socket->canReadLine())
-                    return;
+                if (!socket->canReadLine()) return;
                 const QString line = QString::fromUtf8(socket->readLine()).trimmed();
                 socket->write(handle(line).toUtf8() + '\n');
                 socket->disconnectFromServer();
@@ -23,8 +23,7 @@ EventChannel::EventChannel(QObject* parent) : QObject(parent), m_server(new QLoc
 
 bool EventChannel::listen(const QString& socketPath) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(socketPath))
-        return true;
+    if (m_server->listen(socketPath)) return true;
     // A socket left behind by an app that is gone; the caller has checked that none answers.
     QLocalServer::removeServer(socketPath);
     return m_server->listen(socketPath);
@@ -47,7 +46,8 @@ QString EventChannel::handle(const QString& line) {
     } else if (event == QLatin1String("rotate")) {
         if (value != QLatin1String("portrait") && value != QLatin1String("landscape-left") &&
             value != QLatin1String("landscape-right"))
-            return QStringLiteral("error: rotate takes portrait, landscape-left or landscape-right");
+            return QStringLiteral(
+                "error: rotate takes portrait, landscape-left or landscape-right");
         Q_EMIT rotate(value);
     } else if (event == QLatin1String("network") && need()) {
         Q_EMIT network(value);
@@ -56,7 +56,8 @@ QString EventChannel::handle(const QString& line) {
         bool okLat = false, okLon = false;
         const double lat = parts.value(0).trimmed().toDouble(&okLat);
         const double lon = parts.value(1).trimmed().toDouble(&okLon);
-        if (parts.size() != 2 || !okLat || !okLon || qAbs(lat) > 90 || qAbs(lon) > 180)
+        // Written so that NaN fails too.
+        if (parts.size() != 2 || !okLat || !okLon || !(qAbs(lat) <= 90) || !(qAbs(lon) <= 180))
             return QStringLiteral("error: location takes LATITUDE,LONGITUDE");
         Q_EMIT location(lat, lon);
     } else if (event == QLatin1String("resign") && !need()) {
@@ -72,32 +73,31 @@ QString EventChannel::handle(const QString& line) {
 }
 
 void EventChannel::send(const QString& socketPath, const QString& event, const QString& value,
-                        QObject* context, std::function<void(bool, QString)> done) {
+                        QObject* context, std::function<void(bool, QString)> done, int timeoutMs) {
     auto* socket = new QLocalSocket(context);
     auto finished = std::make_shared<bool>(false);
     auto finish = [socket, done, finished](bool ok, const QString& answer) {
-        if (*finished)
-            return;
+        if (*finished) return;
         *finished = true;
         socket->deleteLater();
         done(ok, answer);
     };
     QObject::connect(socket, &QLocalSocket::connected, socket, [socket, event, value] {
         QString line = event;
-        if (!value.isEmpty())
-            line += QLatin1Char(' ') + value;
+        if (!value.isEmpty()) line += QLatin1Char(' ') + value;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         socket->write(line.toUtf8() + '\n');
     });
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, finish] {
-        if (!socket->canReadLine())
-            return;
+        if (!socket->canReadLine()) return;
         const QString answer = QString::fromUtf8(socket->readLine()).trimmed();
         finish(answer == QLatin1String("ok"), answer);
     });
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket,
-                     [socket, finish](QLocalSocket::LocalSocketError) {
-                         finish(false, socket->errorString());
-                     });
+    QObject::connect(
+        socket, &QLocalSocket::errorOccurred, socket,
+        [socket, finish](QLocalSocket::LocalSocketError) { finish(false, socket->errorString()); });
+    // A hung app must not keep the sender waiting for ever.
+    QTimer::singleShot(timeoutMs, socket,
+                       [finish] { finish(false, QStringLiteral("the app did not answer")); });
     socket->connectToServer(socketPath);
 }

@@ -16,10 +16,15 @@ public:
     /// Starts listening at `socketPath`, replacing a socket that no app answers on.
     bool listen(const QString& socketPath);
 
+    /// How long `send` waits for the app's answer by default.
+    static constexpr int kAnswerTimeoutMs = 10000;
+
     /// Sends one event to the app listening at `socketPath`; `done` gets the app's answer, or
-    /// the reason it could not be delivered. Runs in the event loop.
+    /// the reason it could not be delivered, once. An app that has not answered within
+    /// `timeoutMs` counts as not answering. Runs in the event loop.
     static void send(const QString& socketPath, const QString& event, const QString& value,
-                     QObject* context, std::function<void(bool ok, QString answer)> done);
+                     QObject* context, std::function<void(bool ok, QString answer)> done,
+                     int timeoutMs = kAnswerTimeoutMs);
 
     /// Parses and dispatches one line; the answer to send back.
     QString handle(const QString& line);

@@ -23,12 +23,10 @@ quint32 bigEndian(const QByteArray& b, qsizetype at, int bytes) {
 
 // Walks the JPEG's segments to its frame header (SOF0 to SOF15 but DHT, JPG and DAC).
 QSize jpegFrameSize(const QByteArray& b) {
-    if (b.size() < 4 || quint8(b[0]) != 0xFF || quint8(b[1]) != 0xD8)
-        return {};
+    if (b.size() < 4 || quint8(b[0]) != 0xFF || quint8(b[1]) != 0xD8) return {};
     qsizetype i = 2;
     while (i + 4 <= b.size()) {
-        if (quint8(b[i]) != 0xFF)
-            return {};
+        if (quint8(b[i]) != 0xFF) return {};
         const quint8 marker = quint8(b[i + 1]);
         if (marker == 0xFF) { // fill byte
             ++i;
@@ -39,13 +37,11 @@ QSize jpegFrameSize(const QByteArray& b) {
             continue;
         }
         const quint32 length = bigEndian(b, i + 2, 2);
-        if (length < 2)
-            return {};
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                           marker != 0xCC;
+        if (length < 2) return {};
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            if (i + 9 > b.size() || length < 7)
-                return {};
+            if (i + 9 > b.size() || length < 7) return {};
             const int height = int(bigEndian(b, i + 5, 2));
             const int width = int(bigEndian(b, i + 7, 2));
             return width > 0 && height > 0 ? QSize(width, height) : QSize();
@@ -66,11 +62,13 @@ void fullDownload(const QUrl& url, QPointer<QObject> receiver, std::function<voi
             QByteArray bytes = reply->readAll();
             QBuffer buffer(&bytes);
             QImageReader reader(&buffer);
-            if (reader.canRead())
+            if (reader.canRead()) {
                 size = reader.size();
+                // Not every format tells its size without decoding.
+                if (!size.isValid()) size = reader.read().size();
+            }
         }
-        if (receiver)
-            done(size.isValid() ? size : QSize());
+        if (receiver) done(size.isValid() ? size : QSize());
     });
 }
 
@@ -78,10 +76,8 @@ void fullDownload(const QUrl& url, QPointer<QObject> receiver, std::function<voi
 
 Format formatFor(const QString& address) {
     const QString extension = QFileInfo(QUrl(address).path()).suffix().toLower();
-    if (extension == QLatin1String("png"))
-        return Format::Png;
-    if (extension == QLatin1String("gif"))
-        return Format::Gif;
+    if (extension == QLatin1String("png")) return Format::Png;
+    if (extension == QLatin1String("gif")) return Format::Gif;
     return Format::Jpeg;
 }
 
@@ -100,12 +96,10 @@ QByteArray rangeFor(Format format) {
 QSize sizeFromRange(Format format, const QByteArray& b) {
     switch (format) {
     case Format::Png:
-        if (b.size() != 8)
-            return {};
+        if (b.size() != 8) return {};
         return QSize(int(bigEndian(b, 0, 4)), int(bigEndian(b, 4, 4)));
     case Format::Gif:
-        if (b.size() != 4)
-            return {};
+        if (b.size() != 4) return {};
         // Little-endian, unsigned: a logical width of 40000 is 40000.
         return QSize(quint8(b[0]) | (quint8(b[1]) << 8), quint8(b[2]) | (quint8(b[3]) << 8));
     case Format::Jpeg:
@@ -114,7 +108,8 @@ QSize sizeFromRange(Format format, const QByteArray& b) {
     return jpegFrameSize(b);
 }
 
-void getImageSizeWithURL(const QString& address, QObject* context, std::function<void(QSize)> done) {
+void getImageSizeWithURL(const QString& address, QObject* context,
+                         std::function<void(QSize)> done) {
     QPointer<QObject> receiver(context);
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() ||
@@ -128,8 +123,7 @@ void getImageSizeWithURL(const QString& address, QObject* context, std::function
     QNetworkReply* reply = http::manager().get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, done, format, url] {
         reply->deleteLater();
-        if (!receiver)
-            return;
+        if (!receiver) return;
         const QSize size = reply->error() == QNetworkReply::NoError
                                ? sizeFromRange(format, reply->readAll())
                                : QSize();

@@ -23,31 +23,25 @@ Cache& cache() {
 
 std::optional<QVariantMap> readShipped() {
     QFile file(Bundle::main().bundleFilePath(QStringLiteral("Setting.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const auto plain = GetPlist::decryptWithText(file.readAll());
-    if (!plain)
-        return std::nullopt;
+    if (!plain) return std::nullopt;
     return plist::parseDictionary(*plain);
 }
 
 // An earlier version of the app left its plain settings here; they serve only when the
 // shipped file cannot be read.
 std::optional<QVariantMap> readLeftBehind() {
-    if (Folders::current().data().isEmpty())
-        return std::nullopt;
+    if (Folders::current().data().isEmpty()) return std::nullopt;
     QFile file(Folders::current().documents() + QStringLiteral("/setting.plist"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return plist::parseDictionary(file.readAll());
 }
 
 std::shared_ptr<const QVariantMap> load() {
     auto dictionary = readShipped();
-    if (!dictionary)
-        dictionary = readLeftBehind();
-    if (!dictionary)
-        return nullptr;
+    if (!dictionary) dictionary = readLeftBehind();
+    if (!dictionary) return nullptr;
     const QVariant tabs = dictionary->value(QStringLiteral("Tabbar"));
     if (tabs.typeId() != QMetaType::QVariantList || tabs.toList().isEmpty())
         dictionary->insert(QStringLiteral("is_bottom_menu"), false);
@@ -57,8 +51,7 @@ std::shared_ptr<const QVariantMap> load() {
 std::shared_ptr<const QVariantMap> current() {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
-    if (!c.dictionary)
-        c.dictionary = load();
+    if (!c.dictionary) c.dictionary = load();
     return c.dictionary;
 }
 
@@ -67,8 +60,7 @@ qsizetype skipNumberPrefix(const QString& text, bool zeros) {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
     while (zeros && i < text.size() && text[i] == QLatin1Char('0'))
         ++i;
     return i;
@@ -88,13 +80,12 @@ QVariantMap GetPlist::getDicWithPlist() {
 
 std::optional<QByteArray> GetPlist::decryptWithText(const QByteArray& base64Text) {
     auto plain = settings_cipher::decrypt(base64Text);
-    if (!plain)
-        return std::nullopt;
-    // The text must be UTF-8.
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    if (!plain) return std::nullopt;
+    // The text must be UTF-8. Stateless: a sequence cut off at the end is an error, not held
+    // back for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(decoder(*plain));
-    if (decoder.hasError())
-        return std::nullopt;
+    if (decoder.hasError()) return std::nullopt;
     return plain;
 }
 
@@ -107,22 +98,19 @@ void GetPlist::resetForTesting() {
 namespace setting {
 
 bool isOn(const QVariant& value) {
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
     if (value.typeId() != QMetaType::QString)
         return value.isValid() && value.canConvert<qint64>() && value.toLongLong() != 0;
     const QString text = value.toString();
     const qsizetype i = skipNumberPrefix(text, true);
-    if (i >= text.size())
-        return false;
+    if (i >= text.size()) return false;
     const QChar c = text[i];
     return c == QLatin1Char('Y') || c == QLatin1Char('y') || c == QLatin1Char('T') ||
            c == QLatin1Char('t') || (c >= QLatin1Char('1') && c <= QLatin1Char('9'));
 }
 
 qint64 integer(const QVariant& value) {
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1 : 0;
     if (value.typeId() != QMetaType::QString)
         return value.canConvert<qint64>() ? value.toLongLong() : 0;
     const QString text = value.toString();
@@ -130,8 +118,7 @@ qint64 integer(const QVariant& value) {
     while (i < text.size() && text[i].isSpace())
         ++i;
     const qsizetype start = i;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
     while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
         ++i;
     bool ok = false;
@@ -159,8 +146,7 @@ double number(const QVariant& value) {
     while (!digits.empty()) {
         bool ok = false;
         const double result = QString::fromStdString(digits).toDouble(&ok);
-        if (ok)
-            return result;
+        if (ok) return result;
         digits.pop_back();
     }
     return 0.0;
@@ -172,13 +158,11 @@ QString text(const QVariant& value) {
 
 QColor directColour(const QVariant& value, double alpha) {
     const QString digits = text(value);
-    if (digits.isEmpty())
-        return QColor(0, 0, 0, 0);
+    if (digits.isEmpty()) return QColor(0, 0, 0, 0);
     quint32 rgb = 0;
     for (QChar c : digits) {
         const int nibble = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
-        if (nibble < 0)
-            break;
+        if (nibble < 0) break;
         rgb = (rgb << 4) | quint32(nibble);
     }
     QColor colour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);

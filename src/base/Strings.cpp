@@ -12,17 +12,16 @@ namespace strings {
 namespace {
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not held back for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    if (decoder.hasError()) return std::nullopt;
     return text;
 }
 
 // Only a plain name below Documents: the names come from the app, but keep them there.
 QString documentsPath(const QString& name) {
-    if (name.contains(QLatin1String("..")))
-        return {};
+    if (name.contains(QLatin1String(".."))) return {};
     return Folders::current().documents() + name;
 }
 
@@ -57,22 +56,21 @@ QString md5String(const QString& text) {
 
 bool writeString(const QString& text, const QString& name) {
     const QString path = documentsPath(name);
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(text.toUtf8());
     return file.commit();
 }
 
 std::optional<QString> readStringFromFile(const QString& name) {
     QFile file(documentsPath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return strictUtf8(file.readAll());
 }
 
-QString formatFixed(double value) { return QString::number(value, 'f', 6); }
+QString formatFixed(double value) {
+    return QString::number(value, 'f', 6);
+}
 
 } // namespace strings
