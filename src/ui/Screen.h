@@ -32,7 +32,7 @@ public:
     /// presentation is made by the outermost screen holding this one (a stack presents, not
     /// its page); it takes ownership of `screen` and deletes it once dismissed. `done` runs when
     /// the new screen is in place. A screen presents one at a time: a second call while one is
-    /// shown or moving is refused with a warning.
+    /// shown is refused with a warning, and the caller keeps `screen`.
     void present(Screen* screen, bool animated, std::function<void()> done = {});
     /// Takes away what this screen presented, or, when it presents nothing, this screen itself
     /// from the one that presented it. Anything the dismissed screen presented goes with it.
