@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+/// One button of an alert or an action sheet; `action` runs after the alert has gone.
+struct AlertButton {
+    enum class Style { Default, Cancel, Destructive };
+    QString title;
+    Style style = Style::Default;
+    std::function<void()> action;
+
+    /// The app's usual buttons: "确定", and "取消" in the cancel style.
+    static AlertButton ok(std::function<void()> action = {});
+    static AlertButton cancel(std::function<void()> action = {});
+};
+
+/// What an alert or an action sheet says. An empty title or message is left out. All texts
+/// are shown as plain text, whatever they contain.
+struct Alert {
+    using Button = AlertButton;
+    QString title;
+    QString message;
+    QList<Button> buttons;
+};
+
+/// Shows an alert in the app's window: a centred panel over a dimmed screen. It is written to
+/// the journal at once; when another alert is on screen it waits its turn. An alert without
+/// buttons gets a "确定" so that it can be answered.
+void showAlert(Alert alert);
+/// Shows the buttons as a sheet rising from the bottom, the cancel button apart below the
+/// others; a tap beside the sheet is its cancel button. Sheets wait in the alerts' queue.
+void showActionSheet(Alert sheet);
+
+/// Alerts and sheets asked for and not yet answered, the one on screen included.
+int alertsWaiting();
+/// The alert or sheet on screen, or null.
+QWidget* shownAlert();
+
+namespace detail {
+/// The window calls this once it can show alerts.
+void showWaitingAlerts();
+} // namespace detail
+
+} // namespace ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QPointingDevice;
+class QWindow;
+namespace QTest {
+class QTouchEventSequence;
+}
+
+namespace ui {
+
+/// Makes the mouse act as a finger on one window: the left button's press, drag and release
+/// reach the window as touch events. Qt turns touches nobody takes back into mouse events; those
+/// pass untouched, so plain widgets still get their clicks.
+class TouchInput : public QObject {
+    Q_OBJECT
+public:
+    /// Watches `window`; the filter goes when this object does.
+    explicit TouchInput(QWindow* window, QObject* parent = nullptr);
+    ~TouchInput() override;
+
+    /// The touch screen the converted events come from.
+    QPointingDevice* device() const { return m_device; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWindow> m_window;
+    QPointingDevice* m_device;
+    // One sequence per finger-down, so that moves carry the previous point.
+    std::unique_ptr<QTest::QTouchEventSequence> m_touch;
+};
+
+} // namespace ui

@@ -1,0 +1,88 @@
+#include "ui/TouchInput.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTouchEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Takes touches and notes each one, with where it was.
+class TouchTarget : public QWidget {
+public:
+    struct Seen {
+        QEvent::Type type;
+        QPoint position;
+        bool operator==(const Seen&) const = default;
+    };
+    QList<Seen> seen;
+    int mousePresses = 0;
+
+    explicit TouchTarget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_AcceptTouchEvents);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            seen.append({event->type(), touch->points().first().position().toPoint()});
+            event->accept();
+            return true;
+        }
+        default:
+            return QWidget::event(event);
+        }
+    }
+    void mousePressEvent(QMouseEvent*) override { ++mousePresses; }
+};
+
+class TouchInputTest : public testing::Test {
+protected:
+    QWidget window;
+    std::unique_ptr<ui::TouchInput> touch;
+
+    void SetUp() override {
+        window.resize(300, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        touch = std::make_unique<ui::TouchInput>(window.windowHandle());
+    }
+};
+
+} // namespace
+
+TEST_F(TouchInputTest, PlainButtonsStillClick) {
+    QPushButton button("确定", &window);
+    button.setGeometry(50, 50, 100, 40);
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 70));
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 70));
+    EXPECT_EQ(clicks, 3); // a double tap is two taps
+}
+
+TEST_F(TouchInputTest, TouchWidgetsGetTheFingerWhereTheMouseIs) {
+    TouchTarget target(&window);
+    target.setGeometry(20, 30, 200, 300);
+    target.show();
+    QWindow* handle = window.windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(40, 50));
+    QTest::mouseMove(handle, QPoint(60, 120));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(80, 200)); // moves there first
+    EXPECT_EQ(target.seen, QList<TouchTarget::Seen>({{QEvent::TouchBegin, {20, 20}},
+                                                     {QEvent::TouchUpdate, {40, 90}},
+                                                     {QEvent::TouchUpdate, {60, 170}},
+                                                     {QEvent::TouchEnd, {60, 170}}}));
+    EXPECT_EQ(target.mousePresses, 0); // taken touches come back as no mouse
+
+    // Without a button down, moving is hovering, not a touch.
+    target.seen.clear();
+    QTest::mouseMove(handle, QPoint(100, 100));
+    EXPECT_TRUE(target.seen.isEmpty());
+}
