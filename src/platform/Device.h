@@ -20,7 +20,9 @@ public:
     virtual std::optional<QString> carrierName() const = 0;
 
     /// The system version's leading number (13 for "13.3").
-    double systemVersionNumber() const { return systemVersion().section(QLatin1Char('.'), 0, 1).toDouble(); }
+    double systemVersionNumber() const {
+        return systemVersion().section(QLatin1Char('.'), 0, 1).toDouble();
+    }
 };
 
 } // namespace platform

@@ -78,7 +78,8 @@ public:
     virtual bool isLoading() const = 0;
 
     /// Runs a whole script in the top frame; `done` gets its value (invalid on an error).
-    virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done = {}) = 0;
+    virtual void runJavaScript(const QString& script,
+                               std::function<void(const QVariant&)> done = {}) = 0;
 
     virtual QPointF scrollPosition() const = 0;
     virtual QSizeF contentsSize() const = 0;
