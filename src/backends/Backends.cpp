@@ -23,17 +23,19 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     // Linux has no phone screen: without a profile the window is the default phone.
     m_screen = std::make_unique<DeviceScreen>(device.screen, device.scale, device.brightness);
 
+    const QString vendorFile = Folders::current().device() + QStringLiteral("/vendor-identifier");
     if (m_profile) {
         auto reachability = std::make_unique<SimulatedReachability>(m_profile->network);
         m_simulatedReachability = reachability.get();
         m_reachability = std::move(reachability);
-        m_device = std::make_unique<SimulatedDevice>(m_profile->machine, m_profile->systemVersion,
-                                                     m_profile->name, m_profile->carrier);
+        m_device =
+            std::make_unique<SimulatedDevice>(m_profile->machine, m_profile->systemVersion,
+                                              m_profile->name, m_profile->carrier, vendorFile);
     } else {
         m_reachability = std::make_unique<LinuxReachability>();
-        m_device = std::make_unique<SimulatedDevice>(QSysInfo::currentCpuArchitecture(),
-                                                     defaults.systemVersion,
-                                                     QHostInfo::localHostName(), std::nullopt);
+        m_device = std::make_unique<SimulatedDevice>(
+            QSysInfo::currentCpuArchitecture(), defaults.systemVersion, QHostInfo::localHostName(),
+            std::nullopt, vendorFile);
     }
 
     const QString keychainFile = Folders::current().device() + QStringLiteral("/keychain.json");
