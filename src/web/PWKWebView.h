@@ -145,6 +145,11 @@ public:
     static void setEngine(platform::WebEngine* engine);
     static platform::WebEngine* engine();
 
+    /// Scroll events of the page, as the window's gesture arbiter reports them.
+    void scrollViewWillBeginDragging();
+    void scrollViewDidEndDragging(bool willDecelerate);
+    void scrollViewDidEndDecelerating();
+
 Q_SIGNALS:
     /// A message a page posted to one of the container's handlers.
     void scriptMessage(const QString& handler, const QVariant& body);
@@ -152,9 +157,26 @@ Q_SIGNALS:
 private:
     std::unique_ptr<platform::WebView> makeWebView();
     void connectLoadEvents(platform::WebView* webView);
+    void didStartProvisionalNavigation();
+    void progressChanged(platform::WebView* webView, double progress);
+    void didFinishNavigation(platform::WebView* webView);
+    void didFailNavigation(const platform::LoadError& error);
+    void scrollViewDidScroll();
+    void isReloadView();
+    void reloadTimerRemove();
+    void endLoadIndicators();
 
     PWKWebViewDelegate* m_delegate = nullptr;
     PWKJSDelegate* m_jsDelegate = nullptr;
     /// The stack of web windows, bottom first; the first never closes.
     std::vector<std::unique_ptr<platform::WebView>> m_webArray;
+    class LoadProgressBar* m_progressView = nullptr;
+    bool m_canRefresh = false;
+    bool m_refState = false;
+    double m_hiddenHudPro = 0;
+    double m_hiddeLunchImgPro = 0;
+    QTimer* m_reloadTimer = nullptr;
+    int m_timerCount = 0;
+    int m_timerCountJudge = 0;
+    bool m_hudShown = false;
 };
