@@ -1,1 +1,214 @@
-int main() { return 0; }
+// The appshell program: reads the command line, picks the backends and starts the app, or
+// hands an event to the app that already runs.
+
+#include "backends/Backends.h"
+#include "base/Bundle.h"
+#include "base/EventChannel.h"
+#include "base/Folders.h"
+#include "base/Journal.h"
+#include "shell/AppDelegate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: appshell --bundle DIR [--data DIR] [--device FILE] [--journal FILE] [URL]\n"
+    "       appshell [--bundle DIR | --data DIR] --send EVENT [VALUE]\n";
+
+struct Options {
+    QString bundle;
+    QString data;
+    QString device;
+    QString journal;
+    QString url;
+    std::optional<QString> sendEvent;
+    QString sendValue;
+};
+
+int fail(const QString& message, int status = 2) {
+    std::fprintf(stderr, "appshell: %s\n", qPrintable(message));
+    return status;
+}
+
+// Parses the arguments; an error message when they are off.
+std::optional<Options> parse(const QStringList& args, QString* error) {
+    Options options;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto take = [&](QString* out) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
+                *error = QStringLiteral("%1 needs a value").arg(arg);
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        if (arg == QLatin1String("--bundle")) {
+            if (!take(&options.bundle)) return std::nullopt;
+        } else if (arg == QLatin1String("--data")) {
+            if (!take(&options.data)) return std::nullopt;
+        } else if (arg == QLatin1String("--device")) {
+            if (!take(&options.device)) return std::nullopt;
+        } else if (arg == QLatin1String("--journal")) {
+            if (!take(&options.journal)) return std::nullopt;
+        } else if (arg == QLatin1String("--send")) {
+            QString event;
+            if (!take(&event)) return std::nullopt;
+            options.sendEvent = event;
+            // The value is the rest of the line, so that JSON with spaces needs no quoting games.
+            options.sendValue = args.mid(i + 1).join(QLatin1Char(' '));
+            break;
+        } else if (arg.startsWith(QLatin1String("-"))) {
+            *error = QStringLiteral("unknown option %1").arg(arg);
+            return std::nullopt;
+        } else if (options.url.isEmpty()) {
+            options.url = arg;
+        } else {
+            *error = QStringLiteral("one URL at most, got %1").arg(arg);
+            return std::nullopt;
+        }
+    }
+    if (options.sendEvent) {
+        if (options.bundle.isEmpty() && options.data.isEmpty()) {
+            *error = QStringLiteral("--send needs --bundle or --data to find the app");
+            return std::nullopt;
+        }
+    } else if (options.bundle.isEmpty()) {
+        *error = QStringLiteral("--bundle DIR is required");
+        return std::nullopt;
+    }
+    return options;
+}
+
+// SIGTERM and SIGINT end the app through its event loop, so that it closes cleanly.
+int signalPipe[2] = {-1, -1};
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void quitOnSignals() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void prepareEngineEnvironment() {
+    // Chromium's sandbox cannot start as root; everyone else keeps it.
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--touch-events")) flags += " --touch-events=enabled";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    QString error;
+    const auto options = parse(args, &error);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return fail(error);
+    }
+    if (!options->bundle.isEmpty() && !QFileInfo(options->bundle).isDir())
+        return fail(QStringLiteral("no app bundle at %1").arg(options->bundle));
+    if (!options->bundle.isEmpty() &&
+        !QFileInfo(options->bundle + QStringLiteral("/Info.plist")).isFile())
+        return fail(
+            QStringLiteral("%1 is not an app bundle: it has no Info.plist").arg(options->bundle));
+
+    prepareEngineEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("appshell"));
+
+    if (!options->bundle.isEmpty()) Bundle::setMain(options->bundle);
+    const QString dataDirectory =
+        !options->data.isEmpty() ? options->data
+                                 : Folders::defaultDataDirectory(Bundle::main().bundleIdentifier());
+
+    if (options->sendEvent) {
+        Folders::setCurrent(dataDirectory);
+        int status = 1;
+        // Inside the loop, so that an answer that comes at once can still end it.
+        QTimer::singleShot(0, &app, [&] {
+            EventChannel::send(Folders::current().eventSocket(), *options->sendEvent,
+                               options->sendValue, &app, [&status](bool ok, const QString& answer) {
+                                   if (!ok)
+                                       std::fprintf(stderr, "appshell: %s\n", qPrintable(answer));
+                                   status = ok ? 0 : 1;
+                                   QCoreApplication::quit();
+                               });
+        });
+        app.exec();
+        return status;
+    }
+
+    if (!Folders::setCurrent(dataDirectory))
+        return fail(QStringLiteral("cannot create the data folder %1").arg(dataDirectory), 1);
+    if (!options->journal.isEmpty() && !journal::open(options->journal))
+        return fail(QStringLiteral("cannot write the journal %1").arg(options->journal), 1);
+    std::optional<DeviceProfile> profile;
+    if (!options->device.isEmpty()) {
+        profile = DeviceProfile::load(options->device, &error);
+        if (!profile) return fail(error);
+    }
+
+    // One app a data folder: a second start hands its URL to the one that runs.
+    int status = 0;
+    std::unique_ptr<Backends> backends;
+    std::unique_ptr<EventChannel> channel;
+    std::unique_ptr<AppDelegate> delegate;
+    const QString socket = Folders::current().eventSocket();
+    QTimer::singleShot(0, &app, [&] {
+        EventChannel::send(
+            socket, options->url.isEmpty() ? QStringLiteral("ping") : QStringLiteral("open-url"),
+            options->url, &app, [&](bool ok, const QString& answer) {
+                if (ok || answer.startsWith(QLatin1String("error:"))) {
+                    if (!ok)
+                        std::fprintf(stderr, "appshell: %s\n", qPrintable(answer));
+                    else if (options->url.isEmpty())
+                        std::fprintf(stderr, "appshell: the app already runs on %s\n",
+                                     qPrintable(dataDirectory));
+                    status = ok && !options->url.isEmpty() ? 0 : 1;
+                    QCoreApplication::quit();
+                    return;
+                }
+                backends = std::make_unique<Backends>(profile);
+                channel = std::make_unique<EventChannel>();
+                if (!channel->listen(socket)) {
+                    status = fail(QStringLiteral("cannot listen for events at %1").arg(socket), 1);
+                    QCoreApplication::quit();
+                    return;
+                }
+                backends->takeEvents(channel.get());
+                delegate = std::make_unique<AppDelegate>();
+                delegate->takeEvents(channel.get());
+                quitOnSignals();
+                delegate->didFinishLaunching(options->url);
+            });
+    });
+    const int loop = app.exec();
+    delegate.reset();
+    channel.reset();
+    backends.reset();
+    return status != 0 ? status : loop;
+}

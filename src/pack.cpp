@@ -24,8 +24,7 @@ bool copyTree(const QString& from, const QString& to, QString* error) {
     while (it.hasNext()) {
         const QString source = it.next();
         const QString relative = QDir(from).relativeFilePath(source);
-        if (relative == QLatin1String("Setting.plist"))
-            continue;
+        if (relative == QLatin1String("Setting.plist")) continue;
         const QString target = to + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
@@ -42,8 +41,7 @@ bool copyTree(const QString& from, const QString& to, QString* error) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
-        return fail(QStringLiteral("usage: appshell-pack APP_DIR OUT_DIR"));
+    if (args.size() != 3) return fail(QStringLiteral("usage: appshell-pack APP_DIR OUT_DIR"));
     const QString appDir = QDir(args[1]).absolutePath();
     const QString outDir = QDir(args[2]).absolutePath();
 
@@ -54,20 +52,19 @@ int main(int argc, char** argv) {
     if (!plist::parseDictionary(plain))
         return fail(QStringLiteral("%1 is not a property list whose root is a dictionary")
                         .arg(settings.fileName()));
-    for (const QString& name : {QStringLiteral("Info.plist"), QStringLiteral("PreloadSetting.plist")}) {
+    for (const QString& name :
+         {QStringLiteral("Info.plist"), QStringLiteral("PreloadSetting.plist")}) {
         QFile file(appDir + QLatin1Char('/') + name);
         if (file.open(QIODevice::ReadOnly) && !plist::parse(file.readAll()))
             return fail(QStringLiteral("%1 is not a property list").arg(file.fileName()));
     }
 
-    if (!QDir().mkpath(outDir))
-        return fail(QStringLiteral("cannot create %1").arg(outDir));
+    if (!QDir().mkpath(outDir)) return fail(QStringLiteral("cannot create %1").arg(outDir));
     QString error;
-    if (!copyTree(appDir, outDir, &error))
-        return fail(error);
+    if (!copyTree(appDir, outDir, &error)) return fail(error);
     QSaveFile encrypted(outDir + QStringLiteral("/Setting.txt"));
-    if (!encrypted.open(QIODevice::WriteOnly) || encrypted.write(settings_cipher::encrypt(plain)) < 0 ||
-        !encrypted.commit())
+    if (!encrypted.open(QIODevice::WriteOnly) ||
+        encrypted.write(settings_cipher::encrypt(plain)) < 0 || !encrypted.commit())
         return fail(QStringLiteral("cannot write %1").arg(encrypted.fileName()));
     return 0;
 }

@@ -18,8 +18,7 @@ std::unique_ptr<Bundle>& mainBundle() {
 Bundle::Bundle(QString directory) : m_directory(std::move(directory)) {}
 
 const Bundle& Bundle::main() {
-    if (!mainBundle())
-        mainBundle() = std::make_unique<Bundle>(QString());
+    if (!mainBundle()) mainBundle() = std::make_unique<Bundle>(QString());
     return *mainBundle();
 }
 
@@ -28,8 +27,7 @@ void Bundle::setMain(const QString& directory) {
 }
 
 QString Bundle::bundleFilePath(const QString& name) const {
-    if (m_directory.isEmpty() || name.isEmpty())
-        return {};
+    if (m_directory.isEmpty() || name.isEmpty()) return {};
     // Only names inside the bundle: no absolute paths, no way up.
     const QString clean = QDir::cleanPath(name);
     if (clean.startsWith(QLatin1Char('/')) || clean == QLatin1String("..") ||
@@ -41,8 +39,7 @@ QString Bundle::bundleFilePath(const QString& name) const {
 
 QString Bundle::resourcePath(const QString& name) const {
     const QString own = bundleFilePath(name);
-    if (!own.isEmpty())
-        return own;
+    if (!own.isEmpty()) return own;
     const QString shell = QStringLiteral(":/shell/") + QDir::cleanPath(name);
     return QFile::exists(shell) ? shell : QString();
 }

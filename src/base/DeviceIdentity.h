@@ -10,7 +10,8 @@ class KeyChainStore {
 public:
     using Loaded = std::function<void(std::optional<QByteArray> data, bool storeError)>;
 
-    static void save(const QString& key, const QByteArray& data, std::function<void(bool)> done = {});
+    static void save(const QString& key, const QByteArray& data,
+                     std::function<void(bool)> done = {});
     /// `data` is empty for a missing entry; `storeError` says the keychain itself failed.
     static void load(const QString& key, Loaded done);
     static void deleteKeyData(const QString& key, std::function<void(bool)> done = {});

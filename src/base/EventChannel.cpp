@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,6 +35,24 @@ QString EventChannel::handle(const QString& line) {
     const QString event = space < 0 ? line : line.left(space);
     const QString value = space < 0 ? QString() : line.mid(space + 1).trimmed();
     const auto need = [&value]() { return !value.isEmpty(); };
+    const auto taken = [this](auto signal) {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    };
+
+    if (event == QLatin1String("ping") && !need()) return QStringLiteral("ok");
+    const QList<std::pair<QLatin1String, bool>> known = {
+        {QLatin1String("open-url"), taken(&EventChannel::openUrl)},
+        {QLatin1String("push"), taken(&EventChannel::push)},
+        {QLatin1String("rotate"), taken(&EventChannel::rotate)},
+        {QLatin1String("network"), taken(&EventChannel::network)},
+        {QLatin1String("location"), taken(&EventChannel::location)},
+        {QLatin1String("resign"), taken(&EventChannel::resign)},
+        {QLatin1String("activate"), taken(&EventChannel::activate)},
+        {QLatin1String("screenshot"), taken(&EventChannel::screenshot)},
+    };
+    for (const auto& [name, isTaken] : known)
+        if (event == name && !isTaken)
+            return QStringLiteral("error: this app does not take %1 events").arg(event);
 
     if (event == QLatin1String("open-url") && need()) {
         Q_EMIT openUrl(value);

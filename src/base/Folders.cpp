@@ -11,23 +11,22 @@ Folders& instance() {
 }
 
 bool makePrivateDirectory(const QString& path) {
-    if (!QDir().mkpath(path))
-        return false;
+    if (!QDir().mkpath(path)) return false;
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 } // namespace
 
-const Folders& Folders::current() { return instance(); }
+const Folders& Folders::current() {
+    return instance();
+}
 
 bool Folders::setCurrent(const QString& dataDirectory) {
     Folders& folders = instance();
     folders.m_data = QDir(dataDirectory).absolutePath();
-    if (!makePrivateDirectory(folders.m_data))
-        return false;
+    if (!makePrivateDirectory(folders.m_data)) return false;
     for (const QString& sub : {folders.documents(), folders.library(), folders.caches(),
                                folders.preferences(), folders.tmp(), folders.device()})
-        if (!QDir().mkpath(sub))
-            return false;
+        if (!QDir().mkpath(sub)) return false;
     return true;
 }
 

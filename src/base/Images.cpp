@@ -9,8 +9,7 @@ QByteArray encode(const QImage& image, const char* format, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, format, quality))
-        return {};
+    if (image.isNull() || !image.save(&buffer, format, quality)) return {};
     return bytes;
 }
 
@@ -21,7 +20,9 @@ QByteArray dataWithCompress(const QImage& image, double quality) {
     return jpeg.isEmpty() ? encode(image, "PNG", -1) : jpeg;
 }
 
-QByteArray data(const QImage& image) { return dataWithCompress(image, 0.6); }
+QByteArray data(const QImage& image) {
+    return dataWithCompress(image, 0.6);
+}
 
 QImage subImageAtRect(const QImage& image, const QRect& pixels) {
     QImage part = image.copy(pixels);
@@ -35,7 +36,9 @@ QImage resizedToSize(const QImage& image, const QSize& size) {
     return result;
 }
 
-QString base64EncodedString(const QImage& image) { return QString::fromLatin1(data(image).toBase64()); }
+QString base64EncodedString(const QImage& image) {
+    return QString::fromLatin1(data(image).toBase64());
+}
 
 QImage imageWithColor(const QColor& colour, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -48,12 +51,12 @@ QImage resizedFix(const QImage& image) {
     const double height = image.height();
     if (width < height && height >= 1280)
         return resizedToSize(image, QSize(qRound(width / height * 1280), 1280));
-    if (width >= 1280)
-        return resizedToSize(image, QSize(1280, qRound(height / width * 1280)));
+    if (width >= 1280) return resizedToSize(image, QSize(1280, qRound(height / width * 1280)));
     return image;
 }
 
-QImage imageWithTintColor(const QImage& image, const QColor& colour, QPainter::CompositionMode mode) {
+QImage imageWithTintColor(const QImage& image, const QColor& colour,
+                          QPainter::CompositionMode mode) {
     QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
     result.setDevicePixelRatio(image.devicePixelRatio());
     result.fill(colour);

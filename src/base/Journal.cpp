@@ -23,8 +23,7 @@ bool open(const QString& path) {
 
 void write(const QJsonObject& entry) {
     std::lock_guard lock(mutex);
-    if (!file)
-        return;
+    if (!file) return;
     file->write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     file->flush();
 }
@@ -32,14 +31,12 @@ void write(const QJsonObject& entry) {
 void call(const QString& name, QJsonObject fields) {
     // "call" leads the line, so that a person reading the journal sees it first.
     fields.remove(QStringLiteral("call"));
-    QByteArray line = QJsonDocument(QJsonObject{{QStringLiteral("call"), name}})
-                          .toJson(QJsonDocument::Compact);
+    QByteArray line =
+        QJsonDocument(QJsonObject{{QStringLiteral("call"), name}}).toJson(QJsonDocument::Compact);
     const QByteArray rest = QJsonDocument(fields).toJson(QJsonDocument::Compact);
-    if (rest.size() > 2)
-        line = line.chopped(1) + ',' + rest.mid(1);
+    if (rest.size() > 2) line = line.chopped(1) + ',' + rest.mid(1);
     std::lock_guard lock(mutex);
-    if (!file)
-        return;
+    if (!file) return;
     file->write(line + '\n');
     file->flush();
 }

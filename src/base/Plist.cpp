@@ -133,16 +133,14 @@ std::optional<QVariant> parse(const QByteArray& bytes) {
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     Node owner(root);
     return toVariant(root);
 }
 
 std::optional<QVariantMap> parseDictionary(const QByteArray& bytes) {
     const auto value = parse(bytes);
-    if (!value || value->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
+    if (!value || value->typeId() != QMetaType::QVariantMap) return std::nullopt;
     return value->toMap();
 }
 

@@ -7,15 +7,14 @@
 namespace {
 
 std::optional<QString> cleaned(const QString& typeName, QStringList removals,
-                               const QString& placeholder, std::optional<QString> placeholderValue) {
+                               const QString& placeholder,
+                               std::optional<QString> placeholderValue) {
     auto scheme = ReadUrlScheme::ReadUrlSchemeWithName(typeName);
-    if (!scheme)
-        return std::nullopt;
+    if (!scheme) return std::nullopt;
     removals.append(QStringLiteral(" "));
     for (const QString& removal : removals)
         scheme->remove(removal);
-    if (*scheme == placeholder)
-        return placeholderValue;
+    if (*scheme == placeholder) return placeholderValue;
     return scheme;
 }
 
@@ -26,11 +25,9 @@ std::optional<QString> ReadUrlScheme::ReadUrlSchemeWithName(const QString& name)
         Bundle::main().infoDictionary().value(QStringLiteral("CFBundleURLTypes")).toList();
     for (const QVariant& type : types) {
         const QVariantMap entry = type.toMap();
-        if (entry.value(QStringLiteral("CFBundleURLName")).toString() != name)
-            continue;
+        if (entry.value(QStringLiteral("CFBundleURLName")).toString() != name) continue;
         const QVariantList schemes = entry.value(QStringLiteral("CFBundleURLSchemes")).toList();
-        if (!schemes.isEmpty())
-            return schemes.first().toString();
+        if (!schemes.isEmpty()) return schemes.first().toString();
     }
     return std::nullopt;
 }

@@ -42,11 +42,25 @@ QColor directColour(const QVariant& value, double alpha = 1.0);
 
 /// Short forms of the readers for one key.
 namespace settings {
-inline QVariant value(const QString& key) { return GetPlist::getObjectFormKey(key); }
-inline bool isOn(const QString& key) { return setting::isOn(value(key)); }
-inline qint64 integer(const QString& key) { return setting::integer(value(key)); }
-inline double number(const QString& key) { return setting::number(value(key)); }
-inline QString text(const QString& key) { return setting::text(value(key)); }
-inline QVariantList list(const QString& key) { return value(key).toList(); }
-inline QVariantMap dictionary(const QString& key) { return value(key).toMap(); }
+inline QVariant value(const QString& key) {
+    return GetPlist::getObjectFormKey(key);
+}
+inline bool isOn(const QString& key) {
+    return setting::isOn(value(key));
+}
+inline qint64 integer(const QString& key) {
+    return setting::integer(value(key));
+}
+inline double number(const QString& key) {
+    return setting::number(value(key));
+}
+inline QString text(const QString& key) {
+    return setting::text(value(key));
+}
+inline QVariantList list(const QString& key) {
+    return value(key).toList();
+}
+inline QVariantMap dictionary(const QString& key) {
+    return value(key).toMap();
+}
 } // namespace settings

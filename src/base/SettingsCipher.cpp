@@ -19,8 +19,8 @@ std::optional<QByteArray> run(const QByteArray& input, bool encrypting) {
     const auto* key = reinterpret_cast<const unsigned char*>(APPSHELL_SETTINGS_KEY);
     const auto* iv = reinterpret_cast<const unsigned char*>(APPSHELL_SETTINGS_IV);
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context ||
-        EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, iv, encrypting ? 1 : 0) != 1)
+    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, iv,
+                                      encrypting ? 1 : 0) != 1)
         return std::nullopt;
     QByteArray output(input.size() + 16, Qt::Uninitialized);
     int written = 0;
@@ -45,20 +45,16 @@ std::optional<QByteArray> decodeBase64(const QByteArray& text) {
     QByteArray compact;
     compact.reserve(text.size());
     for (char c : text)
-        if (!isBase64Space(c))
-            compact.append(c);
-    if (compact.size() % 4 != 0)
-        return std::nullopt;
+        if (!isBase64Space(c)) compact.append(c);
+    if (compact.size() % 4 != 0) return std::nullopt;
     auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
+    if (!decoded) return std::nullopt;
     return *decoded;
 }
 
 std::optional<QByteArray> decrypt(const QByteArray& base64Text) {
     const auto cipherText = decodeBase64(base64Text);
-    if (!cipherText || cipherText->isEmpty())
-        return std::nullopt;
+    if (!cipherText || cipherText->isEmpty()) return std::nullopt;
     return run(*cipherText, false);
 }
 

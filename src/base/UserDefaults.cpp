@@ -14,16 +14,17 @@ UserDefaults& UserDefaults::standard() {
     static std::once_flag once;
     std::call_once(once, [] {
         QString name = Bundle::main().bundleIdentifier();
-        if (name.isEmpty())
-            name = QStringLiteral("app");
-        defaults = std::make_unique<UserDefaults>(Folders::current().preferences() +
-                                                  QLatin1Char('/') + name.replace(QLatin1Char('/'), QLatin1Char('_')) +
-                                                  QStringLiteral(".plist"));
+        if (name.isEmpty()) name = QStringLiteral("app");
+        defaults = std::make_unique<UserDefaults>(
+            Folders::current().preferences() + QLatin1Char('/') +
+            name.replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".plist"));
     });
     return *defaults;
 }
 
-UserDefaults::UserDefaults(QString path) : m_path(std::move(path)) { load(); }
+UserDefaults::UserDefaults(QString path) : m_path(std::move(path)) {
+    load();
+}
 
 void UserDefaults::load() {
     QFile file(m_path);
@@ -33,8 +34,7 @@ void UserDefaults::load() {
 
 void UserDefaults::save() const {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    if (!file.open(QIODevice::WriteOnly)) return;
     file.write(plist::toXml(m_values));
     file.commit();
 }
@@ -46,14 +46,17 @@ QVariant UserDefaults::object(const QString& key) const {
 
 std::optional<QString> UserDefaults::string(const QString& key) const {
     const QVariant value = object(key);
-    if (!value.isValid())
-        return std::nullopt;
+    if (!value.isValid()) return std::nullopt;
     return value.toString();
 }
 
-qint64 UserDefaults::integer(const QString& key) const { return setting::integer(object(key)); }
+qint64 UserDefaults::integer(const QString& key) const {
+    return setting::integer(object(key));
+}
 
-bool UserDefaults::boolean(const QString& key) const { return setting::isOn(object(key)); }
+bool UserDefaults::boolean(const QString& key) const {
+    return setting::isOn(object(key));
+}
 
 void UserDefaults::setObject(const QString& key, const QVariant& value) {
     std::lock_guard lock(m_mutex);
@@ -64,4 +67,6 @@ void UserDefaults::setObject(const QString& key, const QVariant& value) {
     save();
 }
 
-void UserDefaults::remove(const QString& key) { setObject(key, QVariant()); }
+void UserDefaults::remove(const QString& key) {
+    setObject(key, QVariant());
+}

@@ -18,9 +18,13 @@ public:
     virtual QString name() const = 0;
     /// The cellular carrier's name; none without a SIM.
     virtual std::optional<QString> carrierName() const = 0;
+    /// The identifier the device gives this app's vendor: a UUID text, stable on the device.
+    virtual QString identifierForVendor() const = 0;
 
     /// The system version's leading number (13 for "13.3").
-    double systemVersionNumber() const { return systemVersion().section(QLatin1Char('.'), 0, 1).toDouble(); }
+    double systemVersionNumber() const {
+        return systemVersion().section(QLatin1Char('.'), 0, 1).toDouble();
+    }
 };
 
 } // namespace platform

@@ -20,8 +20,8 @@ struct Platform {
     Device* device = nullptr;
     PushClient* push = nullptr;
     CrashReporter* crash = nullptr;
-    AnalyticsService* analytics = nullptr;      // the first analytics service
-    AnalyticsService* statistics = nullptr;     // the second one
+    AnalyticsService* analytics = nullptr;  // the first analytics service
+    AnalyticsService* statistics = nullptr; // the second one
     AdNetwork* ads = nullptr;
     SocialClient* wechat = nullptr;
     SocialClient* weibo = nullptr;

@@ -39,6 +39,8 @@ struct NavigationAction {
 struct LoadError {
     int code = 0;
     QString description;
+    /// The page was there but is something the web view cannot show (a download).
+    bool unsupportedContent = false;
 };
 
 /// One web view: a page in the browser engine, its scripts, its bridge messages and its
@@ -78,7 +80,8 @@ public:
     virtual bool isLoading() const = 0;
 
     /// Runs a whole script in the top frame; `done` gets its value (invalid on an error).
-    virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done = {}) = 0;
+    virtual void runJavaScript(const QString& script,
+                               std::function<void(const QVariant&)> done = {}) = 0;
 
     virtual QPointF scrollPosition() const = 0;
     virtual QSizeF contentsSize() const = 0;

@@ -106,6 +106,7 @@ TEST(EventChannel, DeliversEventsOverItsSocket) {
     EventChannel channel;
     ASSERT_TRUE(channel.listen(path));
     QSignalSpy opened(&channel, &EventChannel::openUrl);
+    QSignalSpy rotated(&channel, &EventChannel::rotate);
     QObject context;
 
     // A line break in the value cannot smuggle in a second event.
@@ -129,8 +130,10 @@ TEST(EventChannel, TakesOverASocketLeftBehindByAnAppThatIsGone) {
 
     EventChannel channel;
     ASSERT_TRUE(channel.listen(path));
+    QSignalSpy shot(&channel, &EventChannel::screenshot);
     QObject context;
     EXPECT_EQ(sendAndWait(path, QStringLiteral("screenshot"), QString(), &context)->ok, true);
+    EXPECT_EQ(shot.size(), 1);
 }
 
 TEST(EventChannel, ReportsAnAppThatIsNotThereOrDoesNotAnswer) {
@@ -147,4 +150,13 @@ TEST(EventChannel, ReportsAnAppThatIsNotThereOrDoesNotAnswer) {
     delivery = sendAndWait(dir.filePath(QStringLiteral("hung.sock")), QStringLiteral("activate"),
                            QString(), &context, 300);
     EXPECT_EQ(delivery->ok, false);
+}
+
+TEST(EventChannel, AnEventNobodyTakesIsAnErrorNotASuccess) {
+    EventChannel channel;
+    EXPECT_TRUE(channel.handle(QStringLiteral("resign")).startsWith(QLatin1String("error:")));
+    QSignalSpy resigned(&channel, &EventChannel::resign);
+    EXPECT_EQ(channel.handle(QStringLiteral("resign")), QStringLiteral("ok"));
+    EXPECT_EQ(resigned.size(), 1);
+    EXPECT_EQ(channel.handle(QStringLiteral("ping")), QStringLiteral("ok"));
 }

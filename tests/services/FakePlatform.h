@@ -15,6 +15,9 @@ public:
     QString machine() const override { return machineId; }
     QString systemVersion() const override { return version; }
     QString name() const override { return userName; }
+    QString identifierForVendor() const override {
+        return QStringLiteral("0A1B2C3D-0000-4000-8000-000000000001");
+    }
     std::optional<QString> carrierName() const override { return carrier; }
 };
 

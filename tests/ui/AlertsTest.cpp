@@ -1,6 +1,6 @@
 #include "ui/Alerts.h"
-#include "Fakes.h"
 #include "base/Journal.h"
+#include "support/FakeDevice.h"
 #include "support/Wait.h"
 #include "ui/PhoneWindow.h"
 

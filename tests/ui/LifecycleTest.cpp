@@ -1,4 +1,4 @@
-#include "Fakes.h"
+#include "support/FakeDevice.h"
 #include "support/Wait.h"
 #include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"

@@ -1,5 +1,5 @@
 // Renders the toolkit's pieces into PNG files, for a look by eye: ui_shots OUT_DIR
-#include "Fakes.h"
+#include "support/FakeDevice.h"
 #include "ui/Alerts.h"
 #include "ui/Hud.h"
 #include "ui/NavigationStack.h"

@@ -137,3 +137,7 @@ std::optional<QString> DeviceInfo::getCFBundleShortVersionString() const {
 double DeviceInfo::getScreenLight() const {
     return platform::Platform::current().screen->brightness();
 }
+
+QString DeviceInfo::getTdentifierNumber() const {
+    return platform::Platform::current().device->identifierForVendor();
+}

@@ -58,6 +58,8 @@ public:
     std::optional<QString> getCFBundleVersion() const;
     std::optional<QString> getCFBundleShortVersionString() const;
     double getScreenLight() const;
+    /// The identifier the device gives this app's vendor.
+    QString getTdentifierNumber() const;
 
 private:
     const DeviceModel& model() const;

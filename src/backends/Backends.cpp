@@ -1,0 +1,86 @@
+#include "backends/Backends.h"
+
+#include "backends/linux/FileKeychain.h"
+#include "backends/linux/LinuxReachability.h"
+#include "backends/linux/SecretServiceKeychain.h"
+#include "backends/simulator/DeviceScreen.h"
+#include "backends/simulator/SimulatedClients.h"
+#include "backends/simulator/SimulatedDevice.h"
+#include "backends/simulator/SimulatedReachability.h"
+#include "base/Bundle.h"
+#include "base/EventChannel.h"
+#include "base/Folders.h"
+#include "platform/Platform.h"
+
+#include <QHostInfo>
+#include <QSysInfo>
+
+Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
+    : QObject(parent), m_profile(std::move(profile)) {
+    const DeviceProfile defaults;
+    const DeviceProfile& device = m_profile ? *m_profile : defaults;
+
+    // Linux has no phone screen: without a profile the window is the default phone.
+    m_screen = std::make_unique<DeviceScreen>(device.screen, device.scale, device.brightness);
+
+    const QString vendorFile = Folders::current().device() + QStringLiteral("/vendor-identifier");
+    if (m_profile) {
+        auto reachability = std::make_unique<SimulatedReachability>(m_profile->network);
+        m_simulatedReachability = reachability.get();
+        m_reachability = std::move(reachability);
+        m_device =
+            std::make_unique<SimulatedDevice>(m_profile->machine, m_profile->systemVersion,
+                                              m_profile->name, m_profile->carrier, vendorFile);
+    } else {
+        m_reachability = std::make_unique<LinuxReachability>();
+        m_device = std::make_unique<SimulatedDevice>(
+            QSysInfo::currentCpuArchitecture(), defaults.systemVersion, QHostInfo::localHostName(),
+            std::nullopt, vendorFile);
+    }
+
+    const QString keychainFile = Folders::current().device() + QStringLiteral("/keychain.json");
+    if (!m_profile && SecretServiceKeychain::isAvailable())
+        m_keychain = std::make_unique<SecretServiceKeychain>(Bundle::main().bundleIdentifier());
+    else
+        m_keychain = std::make_unique<FileKeychain>(keychainFile);
+
+    m_push = std::make_unique<SimulatedPushClient>();
+    m_crash = std::make_unique<SimulatedCrashReporter>();
+    m_analytics = std::make_unique<SimulatedAnalytics>(QStringLiteral("analytics"));
+    m_statistics = std::make_unique<SimulatedAnalytics>(QStringLiteral("statistics"));
+    m_ads = std::make_unique<SimulatedAdNetwork>();
+    m_wechat = std::make_unique<SimulatedSocialClient>(QStringLiteral("wechat"));
+    m_weibo = std::make_unique<SimulatedSocialClient>(QStringLiteral("weibo"));
+    m_qq = std::make_unique<SimulatedSocialClient>(QStringLiteral("qq"));
+
+    platform::Platform& p = platform::Platform::current();
+    p.screen = m_screen.get();
+    p.reachability = m_reachability.get();
+    p.keychain = m_keychain.get();
+    p.device = m_device.get();
+    p.push = m_push.get();
+    p.crash = m_crash.get();
+    p.analytics = m_analytics.get();
+    p.statistics = m_statistics.get();
+    p.ads = m_ads.get();
+    p.wechat = m_wechat.get();
+    p.weibo = m_weibo.get();
+    p.qq = m_qq.get();
+}
+
+Backends::~Backends() {
+    platform::Platform::current() = platform::Platform();
+}
+
+void Backends::takeEvents(EventChannel* channel) {
+    connect(channel, &EventChannel::rotate, this, [this](const QString& orientation) {
+        using platform::DeviceOrientation;
+        m_screen->turn(
+            orientation == QLatin1String("landscape-left")    ? DeviceOrientation::LandscapeLeft
+            : orientation == QLatin1String("landscape-right") ? DeviceOrientation::LandscapeRight
+                                                              : DeviceOrientation::Portrait);
+    });
+    if (m_simulatedReachability)
+        connect(channel, &EventChannel::network, m_simulatedReachability,
+                &SimulatedReachability::setNetwork);
+}

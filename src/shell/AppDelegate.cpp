@@ -1,0 +1,178 @@
+#include "shell/AppDelegate.h"
+
+#include "base/Bundle.h"
+#include "base/DeviceIdentity.h"
+#include "base/EventChannel.h"
+#include "base/Folders.h"
+#include "base/Http.h"
+#include "base/Journal.h"
+#include "base/Notifications.h"
+#include "base/ReadUrlScheme.h"
+#include "base/Services.h"
+#include "base/Settings.h"
+#include "base/UserDefaults.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
+#include "platform/Screen.h"
+#include "platform/VendorClients.h"
+#include "shell/RootNavigationContoller.h"
+#include "ui/PhoneWindow.h"
+#include "ui/StatusBar.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHostInfo>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
+#include <QThreadPool>
+
+namespace {
+
+AppDelegate* currentDelegate = nullptr;
+
+platform::Platform& device() {
+    return platform::Platform::current();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate() {
+    currentDelegate = this;
+}
+
+AppDelegate::~AppDelegate() {
+    if (currentDelegate == this) currentDelegate = nullptr;
+}
+
+AppDelegate* AppDelegate::current() {
+    return currentDelegate;
+}
+
+RootNavigationContoller* AppDelegate::rootController() const {
+    return m_root;
+}
+
+void AppDelegate::didFinishLaunching(const QString& launchUrl) {
+    Q_UNUSED(launchUrl)
+    // The first read decrypts the settings; everything after reads them from memory.
+    GetPlist::getObjectFormKey(QStringLiteral("isReadResource"));
+
+    KeyChainStore::saveFirstLoad();
+    seedUrlCache();
+
+    m_deviceBrightness = appBrightness = device().screen->brightness();
+    preserveAppB = false;
+    AudioPlayBG = settings::isOn(QStringLiteral("isAudioSwitch"));
+
+    const QStringList orientations = Bundle::main()
+                                         .infoDictionary()
+                                         .value(QStringLiteral("UISupportedInterfaceOrientations"))
+                                         .toStringList();
+    const bool landscapeOnly =
+        !orientations.contains(QStringLiteral("UIInterfaceOrientationPortrait"));
+
+    journal::call(QStringLiteral("setBadge"), {{QStringLiteral("value"), 0}});
+    device().push->resetBadge();
+    UserDefaults::standard().setObject(QStringLiteral("checkVersion"), false);
+
+    setLeftView();
+    if (landscapeOnly) {
+        m_window->statusBar()->setBarHidden(true);
+        m_window->setInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft);
+    }
+    // Light text only when the settings ask for it; dark is the default on every system.
+    m_window->statusBar()->setStyle(settings::text(QStringLiteral("controlStatusBarStyle")) ==
+                                            QLatin1String("0")
+                                        ? ui::StatusBar::Style::Light
+                                        : ui::StatusBar::Style::Dark);
+    m_window->show();
+
+    if (settings::integer(QStringLiteral("is_push_message")) != 0) setPushRegistration();
+    startBackgroundRegistrations();
+    device().analytics->start(settings::text(QStringLiteral("MTA_APPKEY_ios")));
+    device().statistics->start(settings::text(QStringLiteral("BAIDU_STAT_KEY_ios")));
+    if (settings::isOn(QStringLiteral("isOpenCsjAd")))
+        device().ads->setAppId(settings::text(QStringLiteral("csjad_app_id")));
+}
+
+// The provider's logo is known before any page asks for it: the HTTP cache holds the
+// bundle's "home" image under its address.
+void AppDelegate::seedUrlCache() {
+    const auto address = services::address(QStringLiteral("provider"),
+                                           QStringLiteral("/static/index/plus/plus_logo.png"));
+    const QString imagePath = Bundle::main().resourcePath(QStringLiteral("home.png"));
+    auto* cache = qobject_cast<QNetworkDiskCache*>(http::manager().cache());
+    if (!address || imagePath.isEmpty() || !cache) return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImage(imagePath).save(&buffer, "PNG")) return;
+    QNetworkCacheMetaData meta;
+    meta.setUrl(*address);
+    meta.setSaveToDisk(true);
+    meta.setRawHeaders(
+        {{"Content-Type", "image/png"}, {"Content-Length", QByteArray::number(png.size())}});
+    meta.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200}});
+    meta.setExpirationDate(QDateTime::currentDateTimeUtc().addYears(1));
+    if (QIODevice* device = cache->prepare(meta)) {
+        device->write(png);
+        cache->insert(device);
+    }
+}
+
+void AppDelegate::setLeftView() {
+    m_window = std::make_unique<ui::PhoneWindow>();
+    auto* root = new RootNavigationContoller();
+    m_root = root;
+    // The main pane (tab bar or single page) stands in the slide container once the page
+    // screens exist; until then the root shows an empty white screen.
+    root->setRoot(new ui::Screen());
+    m_window->setRootScreen(root);
+}
+
+void AppDelegate::setPushRegistration() {
+    const bool notificationCenter = device().device->systemVersionNumber() >= 10.0;
+    device().push->registerForNotifications(7, notificationCenter);
+    device().push->setup(settings::text(QStringLiteral("JpushAppkey")), QStringLiteral("channel"),
+                         settings::integer(QStringLiteral("isProduction")) != 0);
+}
+
+// Crash reporting and the social registrations run off the main thread, in this order.
+void AppDelegate::startBackgroundRegistrations() {
+    const QString version = settings::text(QStringLiteral("buildVersion"));
+    const QString crashId = services::value(QStringLiteral("crash")).value_or(QString());
+    const QString weiboKey = ReadUrlScheme::getWBID().value_or(QString());
+    const QString wechatId = ReadUrlScheme::getWXID().value_or(QString());
+    const QString universalLink = settings::text(QStringLiteral("isuniversalLink"));
+    const QString host = QHostInfo::localHostName();
+    const QString process = QCoreApplication::applicationName();
+    QThreadPool::globalInstance()->start([=] {
+        platform::CrashReporter* crash = device().crash;
+        crash->start(crashId, {QStringLiteral("appshell"), version, 2});
+        crash->setUserIdentifier(QStringLiteral("User: %1").arg(host));
+        crash->setUserValue(QStringLiteral("App"), process);
+        device().weibo->enableDebugMode();
+        device().weibo->registerApp(weiboKey, QString());
+        device().wechat->registerApp(wechatId, universalLink);
+    });
+}
+
+void AppDelegate::takeEvents(EventChannel* channel) {
+    connect(channel, &EventChannel::screenshot, this, &AppDelegate::saveScreenshot);
+}
+
+// A screenshot goes to the album, as the phone keeps it, and the app hears of it.
+void AppDelegate::saveScreenshot() {
+    if (!m_window) return;
+    const QString album = Folders::current().device() + QStringLiteral("/album");
+    QDir().mkpath(album);
+    const QString name =
+        QStringLiteral("Screenshot %1.png")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz")));
+    m_window->grabScreen().save(album + QLatin1Char('/') + name, "PNG");
+    journal::call(QStringLiteral("screenshot"), {{QStringLiteral("file"), name}});
+    Q_EMIT NotificationCenter::instance().userDidTakeScreenshot();
+}

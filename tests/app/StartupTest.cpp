@@ -1,0 +1,215 @@
+// The program as a user starts it: its command line, its start-up calls and its folders.
+
+#include "base/Plist.h"
+#include "support/RunningApp.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using testing_support::runAppshell;
+using testing_support::RunningApp;
+
+namespace {
+
+QStringList calls(const QList<QJsonObject>& journal) {
+    QStringList names;
+    for (const QJsonObject& entry : journal)
+        names << entry.value(QStringLiteral("call")).toString();
+    return names;
+}
+
+QVariantMap userDefaults(const RunningApp& app) {
+    QFile file(app.dataDirectory() + QStringLiteral("/Library/Preferences/com.example.test.plist"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return plist::parseDictionary(file.readAll()).value_or(QVariantMap());
+}
+
+RunningApp::Config pushApp() {
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("is_push_message"), QStringLiteral("1")},
+                       {QStringLiteral("JpushAppkey"), QStringLiteral("push-key")},
+                       {QStringLiteral("MTA_APPKEY_ios"), QStringLiteral("mta-key")},
+                       {QStringLiteral("BAIDU_STAT_KEY_ios"), QStringLiteral("stat-key")},
+                       {QStringLiteral("isOpenCsjAd"), QStringLiteral("1")},
+                       {QStringLiteral("csjad_app_id"), QStringLiteral("ad-id")},
+                       {QStringLiteral("buildVersion"), QStringLiteral("2.3")}};
+    return config;
+}
+
+} // namespace
+
+TEST(Startup, CallsTheDeviceInTheLaunchOrder) {
+    RunningApp app(pushApp());
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    ASSERT_TRUE(app.waitForCall(QStringLiteral("ads.setAppId")));
+    ASSERT_TRUE(app.waitForCall(QStringLiteral("wechat.registerApp")));
+    const QStringList names = calls(app.journal());
+
+    // The main thread's calls come in the launch order...
+    QStringList main;
+    for (const QString& name : names)
+        if (!name.startsWith(QLatin1String("crash.")) &&
+            !name.startsWith(QLatin1String("weibo.")) && !name.startsWith(QLatin1String("wechat.")))
+            main << name;
+    EXPECT_EQ(main, (QStringList{"setBadge", "push.resetBadge", "push.register", "push.setup",
+                                 "analytics.start", "statistics.start", "ads.setAppId"}));
+    // ...and the background registrations in theirs.
+    QStringList background;
+    for (const QString& name : names)
+        if (!main.contains(name)) background << name;
+    EXPECT_EQ(background,
+              (QStringList{"crash.start", "crash.userIdentifier", "crash.userValue",
+                           "weibo.debugMode", "weibo.registerApp", "wechat.registerApp"}));
+
+    const auto setup = app.waitForCall(QStringLiteral("push.setup"));
+    EXPECT_EQ(setup->value(QStringLiteral("appKey")).toString(), QStringLiteral("push-key"));
+    EXPECT_EQ(setup->value(QStringLiteral("channel")).toString(), QStringLiteral("channel"));
+    EXPECT_FALSE(setup->value(QStringLiteral("production")).toBool());
+    EXPECT_EQ(
+        app.waitForCall(QStringLiteral("push.register"))->value(QStringLiteral("types")).toInt(),
+        7);
+    EXPECT_EQ(
+        app.waitForCall(QStringLiteral("crash.start"))->value(QStringLiteral("version")).toString(),
+        QStringLiteral("2.3"));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Startup, UnreadableSettingsStartWithEverythingOff) {
+    RunningApp::Config config = pushApp();
+    config.settingText = QByteArrayLiteral("not*base64");
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const auto analytics = app.waitForCall(QStringLiteral("analytics.start"));
+    ASSERT_TRUE(analytics);
+    EXPECT_EQ(analytics->value(QStringLiteral("appKey")).toString(), QString());
+    EXPECT_TRUE(app.waitForCall(QStringLiteral("wechat.registerApp")));
+    const QStringList names = calls(app.journal());
+    EXPECT_FALSE(names.contains(QStringLiteral("push.register")));
+    EXPECT_FALSE(names.contains(QStringLiteral("ads.setAppId")));
+    EXPECT_TRUE(app.isRunning());
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Startup, DamagedSettingsFallBackToAnEarlierVersionsFile) {
+    RunningApp::Config config;
+    RunningApp app(config);
+    // A "*" makes the shipped text invalid Base64.
+    QFile shipped(app.bundleDirectory() + QStringLiteral("/Setting.txt"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray text = shipped.readAll();
+    shipped.close();
+    text.insert(10, '*');
+    config.settingText = text;
+    app.writeBundle(config);
+    QDir().mkpath(app.dataDirectory() + QStringLiteral("/Documents"));
+    QFile left(app.dataDirectory() + QStringLiteral("/Documents/setting.plist"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(plist::toXml(QVariantMap{{QStringLiteral("is_push_message"), QStringLiteral("1")}}));
+    left.close();
+
+    ASSERT_TRUE(app.start());
+    EXPECT_TRUE(app.waitForCall(QStringLiteral("push.register")));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Startup, DecryptedSettingsStayInMemory) {
+    const QString secret = QStringLiteral("planted-secret-7f3a");
+    RunningApp::Config config = pushApp();
+    config.settings.insert(QStringLiteral("WXAppSecret"), secret);
+    RunningApp app(config);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForCall(QStringLiteral("wechat.registerApp")));
+    EXPECT_EQ(app.stop(), 0);
+
+    EXPECT_FALSE(app.standardError().contains(secret.toUtf8()));
+    QStringList places{app.dataDirectory()};
+    QFile journal(app.journalPath());
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(journal.readAll().contains(secret.toUtf8()));
+    QDirIterator it(app.dataDirectory(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(file.readAll().contains(secret.toUtf8())) << file.fileName().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(app.dataDirectory() + QStringLiteral("/Documents/setting.plist")));
+}
+
+TEST(Startup, FirstOpenFlagTurnsFromOneToZero) {
+    RunningApp app(RunningApp::Config{});
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(userDefaults(app).value(QStringLiteral("firstOpen")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(userDefaults(app).value(QStringLiteral("checkVersion")), QVariant(false));
+    ASSERT_EQ(app.stop(), 0);
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(userDefaults(app).value(QStringLiteral("firstOpen")).toString(), QStringLiteral("0"));
+    ASSERT_EQ(app.stop(), 0);
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(userDefaults(app).value(QStringLiteral("firstOpen")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Startup, DataFolderIsPrivateAndComplete) {
+    RunningApp app(RunningApp::Config{});
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(app.stop(), 0);
+    const QFileInfo data(app.dataDirectory());
+    EXPECT_EQ(data.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                    QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
+              QFile::Permissions());
+    for (const char* sub : {"Documents", "Library", "Library/Caches", "tmp", "device"})
+        EXPECT_TRUE(QFileInfo(app.dataDirectory() + QLatin1Char('/') + QLatin1String(sub)).isDir())
+            << sub;
+}
+
+TEST(Startup, ScreenshotEventSavesToTheAlbum) {
+    RunningApp app(RunningApp::Config{});
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(app.send(QStringLiteral("screenshot")), QStringLiteral("ok"));
+    const auto entry = app.waitForCall(QStringLiteral("screenshot"));
+    ASSERT_TRUE(entry);
+    const QImage shot(app.dataDirectory() + QStringLiteral("/device/album/") +
+                      entry->value(QStringLiteral("file")).toString());
+    EXPECT_EQ(shot.size(), QSize(375, 812));
+    EXPECT_EQ(app.send(QStringLiteral("rotate"), QStringLiteral("sideways")).left(6),
+              QStringLiteral("error:"));
+    EXPECT_EQ(app.send(QStringLiteral("nonsense")).left(6), QStringLiteral("error:"));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(CommandLine, RefusesWhatItCannotRun) {
+    QTemporaryDir dir;
+    QFile profile(dir.filePath(QStringLiteral("bad.json")));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(R"({"screen": {"width": "wide"}})");
+    profile.close();
+    RunningApp app(RunningApp::Config{});
+
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "--bundle DIR is required"},
+        {{QStringLiteral("--bundle"), dir.filePath(QStringLiteral("missing"))}, "no app bundle"},
+        {{QStringLiteral("--bundle"), dir.path()}, "has no Info.plist"},
+        {{QStringLiteral("--bundle"), app.bundleDirectory(), QStringLiteral("--frobnicate")},
+         "unknown option"},
+        {{QStringLiteral("--bundle"), app.bundleDirectory(), QStringLiteral("--device"),
+          profile.fileName()},
+         "\"screen.width\" must be"},
+        {{QStringLiteral("--data"), dir.path(), QStringLiteral("--send"),
+          QStringLiteral("activate")},
+         "appshell:"},
+    };
+    for (const Case& c : cases) {
+        const auto [status, err] = runAppshell(c.args);
+        EXPECT_NE(status, 0) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(err.contains(c.says)) << err.constData();
+        // One clear line, no crash report.
+        EXPECT_LE(err.count('\n'), 3) << err.constData();
+    }
+}

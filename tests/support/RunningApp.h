@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace testing_support {
+
+/// The real app in its own process, on a temporary bundle and data folder, with a journal
+/// and a device profile. Tests drive it through its events and read what it did.
+class RunningApp {
+public:
+    struct Config {
+        /// Setting.plist; encrypted under the build's key unless `settingText` is given.
+        QVariantMap settings;
+        /// The Setting.txt text as it stands, for damaged files.
+        std::optional<QByteArray> settingText;
+        /// Entries over the default Info.plist (identifier, portrait and landscape).
+        QVariantMap info;
+        /// The device profile; none starts the app without --device.
+        std::optional<QJsonObject> device =
+            QJsonObject{{QStringLiteral("network"), QStringLiteral("wifi")}};
+        /// Extra files of the bundle, name to bytes.
+        QMap<QString, QByteArray> files;
+    };
+
+    explicit RunningApp(Config config);
+    ~RunningApp();
+
+    /// Starts the app and waits until it takes events. False when it did not come up.
+    bool start(const QStringList& extraArguments = {});
+    /// Ends it with SIGTERM; its exit code, or -1 when it had to be killed.
+    int stop();
+    bool isRunning() const;
+
+    /// Sends an event and waits for the answer ("ok" or "error: …").
+    QString send(const QString& event, const QString& value = {});
+
+    QList<QJsonObject> journal() const;
+    /// Waits until a journal line matches; that line.
+    std::optional<QJsonObject> waitForJournal(const std::function<bool(const QJsonObject&)>& match,
+                                              int milliseconds = 15000) const;
+    std::optional<QJsonObject> waitForCall(const QString& call, int milliseconds = 15000) const;
+
+    QString bundleDirectory() const { return m_bundle.path(); }
+    QString dataDirectory() const { return m_data.path(); }
+    QString journalPath() const { return m_root.path() + QStringLiteral("/journal.jsonl"); }
+    QByteArray standardError();
+
+    /// Writes the bundle again from `config` (for a second start with other settings).
+    void writeBundle(const Config& config);
+
+private:
+    QStringList arguments() const;
+
+    Config m_config;
+    QTemporaryDir m_root;
+    QTemporaryDir m_bundle;
+    QTemporaryDir m_data;
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_stderr;
+};
+
+/// Runs the app binary with these arguments to its end; exit code and standard error.
+std::pair<int, QByteArray> runAppshell(const QStringList& arguments, int milliseconds = 30000);
+
+} // namespace testing_support
