@@ -10,4 +10,5 @@ appshell_test(commands_test
     commands/BridgeTest.cpp
     commands/DispatcherTest.cpp
     commands/HandlersTest.cpp
+    commands/LocationCommandsTest.cpp
   LINKS appshell_web Qt6::Qml)

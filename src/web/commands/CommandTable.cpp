@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "ui/Alerts.h"
 #include "web/commands/DeviceCommands.h"
+#include "web/commands/LocationCommands.h"
 #include "web/commands/SystemCommands.h"
 
 #include <QString>
@@ -29,8 +30,8 @@ constexpr Command table[] = {
     {"copyUrlToClipboard",     alertUnless("JSControlCopy", "没有开启复制网址功能"),            nullptr},
     {"awakeOtherWebview",      alertUnless("JSControlOpenUrl", "没有开启浏览器打开地址功能"),   nullptr},
     {"getBuild",               always,                                                          getBuild},
-    {"stopLocation",           alertUnless("JSControlGetLocation", "没有开启定位功能"),         nullptr},
-    {"getLocation",            alertUnless("JSControlGetLocation", "没有开启定位功能"),         nullptr},
+    {"stopLocation",           alertUnless("JSControlGetLocation", "没有开启定位功能"),         stopLocation},
+    {"getLocation",            alertUnless("JSControlGetLocation", "没有开启定位功能"),         getLocation},
     {"systemShare",            always,                                                          nullptr},
     {"registerPushTag",        alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     nullptr},
     {"deletePushTags",         alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     nullptr},
