@@ -10,6 +10,8 @@
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
 #include "web/UserAgent.h"
+#include "web/bridge/JSSDKManager.h"
+#include "web/commands/CommandDispatcher.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -75,6 +77,7 @@ platform::WebView* PWKWebView::myWebView() {
 std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
     Q_ASSERT(theEngine);
     auto webView = theEngine->createWebView(this);
+    JSSDKManager::loadJSSDK(webView.get());
     webView->setMediaPlaybackRequiresUserAction(!settings::isOn(QStringLiteral("playMusicauto")));
     if (anyLongPressSetting())
         webView->addUserScript(
@@ -104,7 +107,11 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
 }
 
 void PWKWebView::connectLoadEvents(platform::WebView* webView) {
-    connect(webView, &platform::WebView::scriptMessage, this, &PWKWebView::scriptMessage);
+    connect(webView, &platform::WebView::scriptMessage, this,
+            [this](const QString& handler, const QVariant& body) {
+                Q_EMIT scriptMessage(handler, body);
+                commands::dispatch(*this, handler, body);
+            });
     connect(webView, &platform::WebView::loadStarted, this,
             &PWKWebView::didStartProvisionalNavigation);
     connect(webView, &platform::WebView::progressChanged, this,
@@ -308,4 +315,8 @@ QString PWKWebView::stringFromGBK(const QString& text) {
 
 void PWKWebView::showMessage(const QString& text) {
     ui::Hud::showText(this, text, 3000);
+}
+
+platform::WebView* PWKWebView::currentWebView() const {
+    return m_webArray.empty() ? nullptr : m_webArray.back().get();
 }

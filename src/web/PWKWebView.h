@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WebView.h"
+#include "web/commands/CommandHost.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -96,7 +97,7 @@ public:
 /// The web container of a page screen: the current web view on top of its stack of windows,
 /// the bridge scripts and handlers, the load indicators and the load events. The host page
 /// screen is its `delegate` and `jsDelegate`.
-class PWKWebView : public QWidget {
+class PWKWebView : public QWidget, public commands::CommandHost {
     Q_OBJECT
 public:
     explicit PWKWebView(QWidget* parent = nullptr);
@@ -140,6 +141,10 @@ public:
     static QString stringFromGBK(const QString& text);
     /// A short text toast over the container.
     void showMessage(const QString& text);
+
+    // What page commands use of the container.
+    platform::WebView* currentWebView() const override;
+    QObject* lifetime() const override { return const_cast<PWKWebView*>(this); }
 
     /// The engine behind every container; set once at start-up.
     static void setEngine(platform::WebEngine* engine);

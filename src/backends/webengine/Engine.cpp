@@ -1,5 +1,7 @@
 #include "backends/webengine/Engine.h"
 
+#include <QWebEngineUrlScheme>
+
 #include "backends/webengine/EngineWebView.h"
 #include "base/Folders.h"
 #include "platform/Reachability.h"
@@ -14,6 +16,14 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 namespace webengine {
+
+void Engine::registerSchemes() {
+    QWebEngineUrlScheme scheme(QByteArrayLiteral("myapp"));
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
 
 /// Blocks every request to the network while the device is offline, loopback included: the
 /// simulated phone has no network at all then.

@@ -26,6 +26,10 @@ public:
     explicit Engine(platform::Reachability* reachability);
     ~Engine() override;
 
+    /// Makes the app's own scheme "myapp" known to the engine. Before any engine object exists,
+    /// that is before the application object.
+    static void registerSchemes();
+
     std::unique_ptr<platform::WebView> createWebView(QWidget* parent) override;
     QString defaultUserAgent() const override { return m_defaultUserAgent; }
     void setUserAgent(const QString& userAgent) override;

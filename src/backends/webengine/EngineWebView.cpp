@@ -376,8 +376,10 @@ void EngineWebView::downloadRequested(QWebEngineDownloadRequest* download) {
 void EngineWebView::reportStop() {
     m_stopPending = false;
     m_stopTimer.stop();
-    Q_EMIT loadFailed(
-        loadError(m_stoppedByDownload ? phone::FrameLoadInterrupted : phone::Cancelled));
+    platform::LoadError error =
+        loadError(m_stoppedByDownload ? phone::FrameLoadInterrupted : phone::Cancelled);
+    error.unsupportedContent = m_stoppedByDownload;
+    Q_EMIT loadFailed(error);
 }
 
 void EngineWebView::rendererTerminated() {
