@@ -200,3 +200,32 @@ TEST_F(ContainerTest, AMissingPageIsAFinishedPageAndARefusedConnectionAFailure) 
     EXPECT_EQ(container->errorCode, host.codes.value(0));
     EXPECT_NE(container->errorCode, 0);
 }
+
+TEST_F(ContainerTest, CookiesAreSharedByEveryContainerAndStayWithTheirHost) {
+    start({});
+    server.route("/set", [](const HttpRequest&) {
+        HttpResponse r;
+        r.headers.emplace_back("Set-Cookie", "session=abc; HttpOnly; Path=/");
+        r.body = "<html><body>set</body></html>";
+        return r;
+    });
+    server.route("/look", [](const HttpRequest&) { return HttpResponse{}; });
+    ASSERT_TRUE(load(QStringLiteral("/set")));
+
+    // Another container (another tab, a secondary page) sends it too.
+    Host otherHost;
+    PWKWebView other;
+    other.setDelegate(&otherHost);
+    other.resize(375, 667);
+    other.show();
+    other.myWebView()->load(server.url(QStringLiteral("/look")));
+    ASSERT_TRUE(waitUntil([&] { return otherHost.finished > 0; }, 20000));
+    EXPECT_EQ(server.requests().last().headers.value("cookie"), QByteArray("session=abc"));
+
+    // ...but never to another host.
+    QUrl elsewhere = server.url(QStringLiteral("/look"));
+    elsewhere.setHost(QStringLiteral("localhost"));
+    other.myWebView()->load(elsewhere);
+    ASSERT_TRUE(waitUntil([&] { return otherHost.finished > 1; }, 20000));
+    EXPECT_FALSE(server.requests().last().headers.contains("cookie"));
+}

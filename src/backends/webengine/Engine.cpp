@@ -1,5 +1,12 @@
 #include "backends/webengine/Engine.h"
 
+#include "base/Http.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QWebEngineCookieStore>
 #include <QWebEngineUrlScheme>
 
 #include "backends/webengine/EngineWebView.h"
@@ -87,6 +94,33 @@ Engine::Engine(platform::Reachability* reachability)
     // tel:, weixin:// and the like reach the navigation decider instead of failing quietly.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     m_defaultUserAgent = m_profile->httpUserAgent();
+    keepCookies();
+}
+
+// Every cookie a page sets lives 360 days, session cookies too, so users stay signed in; and
+// the app's own HTTP client sends the same cookies as its pages. A cookie the site deletes
+// is gone from both and does not come back.
+void Engine::keepCookies() {
+    QWebEngineCookieStore* store = m_profile->cookieStore();
+    QNetworkCookieJar* jar = QCoreApplication::instance() && !Folders::current().data().isEmpty()
+                                 ? http::manager().cookieJar()
+                                 : nullptr;
+    QObject::connect(
+        store, &QWebEngineCookieStore::cookieAdded, store,
+        [store, jar](const QNetworkCookie& cookie) {
+            const QDateTime keep = QDateTime::currentDateTimeUtc().addSecs(kCookieLifetimeSeconds);
+            if (cookie.isSessionCookie() || cookie.expirationDate() < keep.addDays(-1)) {
+                QNetworkCookie lasting = cookie;
+                lasting.setExpirationDate(keep);
+                store->setCookie(lasting);
+            }
+            if (jar) jar->insertCookie(cookie);
+        });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, store,
+                     [jar](const QNetworkCookie& cookie) {
+                         if (jar) jar->deleteCookie(cookie);
+                     });
+    store->loadAllCookies();
 }
 
 Engine::~Engine() = default;

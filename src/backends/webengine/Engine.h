@@ -40,7 +40,12 @@ public:
     /// The script that gives a frame these message handlers and the shell's click listener.
     QString bridgeScript(const QStringList& handlers) const;
 
+    /// How long a page's cookie lives: 360 days from when it was set.
+    static constexpr qint64 kCookieLifetimeSeconds = 31104000;
+
 private:
+    void keepCookies();
+
     // Declared before the profile, which points at it, so that it outlives the profile.
     std::unique_ptr<OfflineInterceptor> m_interceptor;
     std::unique_ptr<QWebEngineProfile> m_profile;
