@@ -7,6 +7,7 @@
 #include "support/RunningApp.h"
 #include "support/Wait.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
