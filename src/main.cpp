@@ -114,6 +114,10 @@ void quitOnSignals() {
 void prepareEngineEnvironment() {
     // Chromium's sandbox cannot start as root; everyone else keeps it.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Without a display the engine draws through Qt Quick's software renderer.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" &&
+        qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--touch-events")) flags += " --touch-events=enabled";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());

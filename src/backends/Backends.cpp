@@ -6,6 +6,7 @@
 #include "backends/linux/LinuxUrlOpener.h"
 #include "backends/linux/SecretServiceKeychain.h"
 #include "backends/simulator/DeviceScreen.h"
+#include "backends/simulator/SimulatedAudioSession.h"
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedDevice.h"
 #include "backends/simulator/SimulatedLocation.h"
@@ -14,6 +15,7 @@
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
 #include "base/Folders.h"
+#include "platform/AudioSession.h"
 #include "platform/Location.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -60,6 +62,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     else
         m_keychain = std::make_unique<FileKeychain>(keychainFile);
 
+    m_audio = std::make_unique<SimulatedAudioSession>();
     m_push = std::make_unique<SimulatedPushClient>();
     m_crash = std::make_unique<SimulatedCrashReporter>();
     m_analytics = std::make_unique<SimulatedAnalytics>(QStringLiteral("analytics"));
@@ -76,6 +79,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.device = m_device.get();
     p.location = m_location.get();
     p.opener = m_opener.get();
+    p.audio = m_audio.get();
     p.push = m_push.get();
     p.crash = m_crash.get();
     p.analytics = m_analytics.get();

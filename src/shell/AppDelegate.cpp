@@ -11,10 +11,14 @@
 #include "base/Services.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
+#include "platform/AudioSession.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "platform/VendorClients.h"
+#include "shell/AdBlockList.h"
+#include "shell/BrightnessKeeper.h"
+#include "shell/OpenCounter.h"
 #include "shell/RootNavigationContoller.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
@@ -39,7 +43,9 @@ platform::Platform& device() {
 
 } // namespace
 
-AppDelegate::AppDelegate() {
+AppDelegate::AppDelegate()
+    : m_brightness(std::make_unique<BrightnessKeeper>())
+    , m_adBlock(std::make_unique<AdBlockList>()) {
     currentDelegate = this;
 }
 
@@ -63,8 +69,8 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     KeyChainStore::saveFirstLoad();
     seedUrlCache();
 
-    m_deviceBrightness = appBrightness = device().screen->brightness();
-    preserveAppB = false;
+    m_brightness->appBrightness = device().screen->brightness();
+    m_brightness->preserveAppB = false;
     AudioPlayBG = settings::isOn(QStringLiteral("isAudioSwitch"));
 
     const QStringList orientations = Bundle::main()
@@ -74,8 +80,7 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     const bool landscapeOnly =
         !orientations.contains(QStringLiteral("UIInterfaceOrientationPortrait"));
 
-    journal::call(QStringLiteral("setBadge"), {{QStringLiteral("value"), 0}});
-    device().push->resetBadge();
+    resetBadges();
     UserDefaults::standard().setObject(QStringLiteral("checkVersion"), false);
 
     setLeftView();
@@ -92,10 +97,54 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
 
     if (settings::integer(QStringLiteral("is_push_message")) != 0) setPushRegistration();
     startBackgroundRegistrations();
+    m_adBlock->getADHost();
     device().analytics->start(settings::text(QStringLiteral("MTA_APPKEY_ios")));
     device().statistics->start(settings::text(QStringLiteral("BAIDU_STAT_KEY_ios")));
+    if (settings::isOn(QStringLiteral("isTodayOpenNumber"))) getAppOpenNum();
     if (settings::isOn(QStringLiteral("isOpenCsjAd")))
         device().ads->setAppId(settings::text(QStringLiteral("csjad_app_id")));
+}
+
+void AppDelegate::resetBadges() {
+    journal::call(QStringLiteral("setBadge"), {{QStringLiteral("value"), 0}});
+    device().push->resetBadge();
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    device().audio->setPlaybackActive(false);
+    m_brightness->applicationDidBecomeActive();
+    resetBadges();
+    Q_EMIT NotificationCenter::instance().applicationDidBecomeActive();
+}
+
+void AppDelegate::applicationWillResignActive() {
+    m_brightness->applicationWillResignActive();
+    // Without background audio the app takes the playback session, which silences its pages.
+    if (!AudioPlayBG) device().audio->setPlaybackActive(true);
+    resetBadges();
+    Q_EMIT NotificationCenter::instance().applicationWillResignActive();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    resetBadges();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    resetBadges();
+}
+
+void AppDelegate::getAppOpenNum() {
+    UserDefaults& defaults = UserDefaults::standard();
+    const auto update =
+        open_counter::afterLaunch(settings::integer(QStringLiteral("todayOpenNumber")),
+                                  defaults.integer(QStringLiteral("appOpenNumber")),
+                                  defaults.string(QStringLiteral("dateRecord")),
+                                  open_counter::dayStamp(QDateTime::currentDateTimeUtc()));
+    if (!update) return;
+    defaults.setObject(QStringLiteral("appOpenNumber"), update->count);
+    defaults.setObject(QStringLiteral("dateRecord"), update->day);
+    // A count that starts again must reach the pages again.
+    if (update->restarted) defaults.remove(QStringLiteral("dateNum"));
 }
 
 // The provider's logo is known before any page asks for it: the HTTP cache holds the
@@ -162,6 +211,14 @@ void AppDelegate::startBackgroundRegistrations() {
 
 void AppDelegate::takeEvents(EventChannel* channel) {
     connect(channel, &EventChannel::screenshot, this, &AppDelegate::saveScreenshot);
+    connect(channel, &EventChannel::resign, this, [this] {
+        applicationWillResignActive();
+        applicationDidEnterBackground();
+    });
+    connect(channel, &EventChannel::activate, this, [this] {
+        applicationWillEnterForeground();
+        applicationDidBecomeActive();
+    });
 }
 
 // A screenshot goes to the album, as the phone keeps it, and the app hears of it.

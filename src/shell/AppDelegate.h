@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <memory>
 
+class AdBlockList;
+class BrightnessKeeper;
 class EventChannel;
 class RootNavigationContoller;
 namespace ui {
@@ -31,10 +33,19 @@ public:
     ui::PhoneWindow* window() const { return m_window.get(); }
     RootNavigationContoller* rootController() const;
 
-    // Brightness and background audio, kept for the page commands.
-    double appBrightness = 0;
-    bool preserveAppB = false;
+    /// The brightness the app keeps while active, as page commands set it.
+    BrightnessKeeper& brightness() const { return *m_brightness; }
+    /// Pages may go on playing in the background.
     bool AudioPlayBG = false;
+
+    // What the device does to the app.
+    void applicationDidBecomeActive();
+    void applicationWillResignActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+    /// Counts this launch in the daily open counter.
+    void getAppOpenNum();
 
 private:
     void seedUrlCache();
@@ -42,8 +53,10 @@ private:
     void setPushRegistration();
     void startBackgroundRegistrations();
     void saveScreenshot();
+    void resetBadges();
 
     std::unique_ptr<ui::PhoneWindow> m_window;
     QPointer<RootNavigationContoller> m_root;
-    double m_deviceBrightness = 0;
+    std::unique_ptr<BrightnessKeeper> m_brightness;
+    std::unique_ptr<AdBlockList> m_adBlock;
 };

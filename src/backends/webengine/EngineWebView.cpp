@@ -1,5 +1,8 @@
 #include "backends/webengine/EngineWebView.h"
 
+#include "platform/AudioSession.h"
+#include "platform/Platform.h"
+
 #include "backends/webengine/Engine.h"
 #include "backends/webengine/LoadErrors.h"
 
@@ -111,6 +114,12 @@ EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
     acceptTouches(view);
 
     QWebEnginePage* page = m_page.get();
+    // The app's active playback session takes the device's audio from its pages.
+    if (platform::AudioSession* audio = platform::Platform::current().audio) {
+        page->setAudioMuted(audio->isActive());
+        connect(audio, &platform::AudioSession::activeChanged, page,
+                &QWebEnginePage::setAudioMuted);
+    }
     connect(page, &QWebEnginePage::loadingChanged, this, &EngineWebView::loadingChanged);
     connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
         if (m_quietLoad || !m_loading) return;
