@@ -2,11 +2,14 @@
 // hands an event to the app that already runs.
 
 #include "backends/Backends.h"
+#include "backends/webengine/Engine.h"
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
 #include "base/Folders.h"
 #include "base/Journal.h"
+#include "platform/Platform.h"
 #include "shell/AppDelegate.h"
+#include "web/PWKWebView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
             QStringLiteral("%1 is not an app bundle: it has no Info.plist").arg(options->bundle));
 
     prepareEngineEnvironment();
+    webengine::Engine::registerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("appshell"));
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
     int status = 0;
     std::unique_ptr<Backends> backends;
     std::unique_ptr<EventChannel> channel;
+    std::unique_ptr<webengine::Engine> engine;
     std::unique_ptr<AppDelegate> delegate;
     const QString socket = Folders::current().eventSocket();
     QTimer::singleShot(0, &app, [&] {
@@ -200,6 +205,9 @@ int main(int argc, char** argv) {
                     return;
                 }
                 backends->takeEvents(channel.get());
+                engine =
+                    std::make_unique<webengine::Engine>(platform::Platform::current().reachability);
+                PWKWebView::setEngine(engine.get());
                 delegate = std::make_unique<AppDelegate>();
                 delegate->takeEvents(channel.get());
                 quitOnSignals();
@@ -207,7 +215,10 @@ int main(int argc, char** argv) {
             });
     });
     const int loop = app.exec();
+    // Every web view goes before the engine that made it.
     delegate.reset();
+    PWKWebView::setEngine(nullptr);
+    engine.reset();
     channel.reset();
     backends.reset();
     return status != 0 ? status : loop;

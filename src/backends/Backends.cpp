@@ -1,16 +1,22 @@
 #include "backends/Backends.h"
 
 #include "backends/linux/FileKeychain.h"
+#include "backends/linux/LinuxLocation.h"
 #include "backends/linux/LinuxReachability.h"
+#include "backends/linux/LinuxUrlOpener.h"
 #include "backends/linux/SecretServiceKeychain.h"
 #include "backends/simulator/DeviceScreen.h"
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedDevice.h"
+#include "backends/simulator/SimulatedLocation.h"
 #include "backends/simulator/SimulatedReachability.h"
+#include "backends/simulator/SimulatedUrlOpener.h"
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
 #include "base/Folders.h"
+#include "platform/Location.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 
 #include <QHostInfo>
 #include <QSysInfo>
@@ -38,6 +44,16 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
             std::nullopt, vendorFile);
     }
 
+    if (m_profile) {
+        auto location = std::make_unique<SimulatedLocation>(*m_profile);
+        m_simulatedLocation = location.get();
+        m_location = std::move(location);
+        m_opener = std::make_unique<SimulatedUrlOpener>(m_profile->apps);
+    } else {
+        m_location = std::make_unique<LinuxLocation>();
+        m_opener = std::make_unique<LinuxUrlOpener>();
+    }
+
     const QString keychainFile = Folders::current().device() + QStringLiteral("/keychain.json");
     if (!m_profile && SecretServiceKeychain::isAvailable())
         m_keychain = std::make_unique<SecretServiceKeychain>(Bundle::main().bundleIdentifier());
@@ -58,6 +74,8 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.reachability = m_reachability.get();
     p.keychain = m_keychain.get();
     p.device = m_device.get();
+    p.location = m_location.get();
+    p.opener = m_opener.get();
     p.push = m_push.get();
     p.crash = m_crash.get();
     p.analytics = m_analytics.get();
@@ -83,4 +101,6 @@ void Backends::takeEvents(EventChannel* channel) {
     if (m_simulatedReachability)
         connect(channel, &EventChannel::network, m_simulatedReachability,
                 &SimulatedReachability::setNetwork);
+    if (m_simulatedLocation)
+        connect(channel, &EventChannel::location, m_simulatedLocation, &SimulatedLocation::moveTo);
 }

@@ -8,6 +8,7 @@
 
 class DeviceScreen;
 class SimulatedReachability;
+class SimulatedLocation;
 class EventChannel;
 
 namespace platform {
@@ -19,6 +20,8 @@ class CrashReporter;
 class AnalyticsService;
 class AdNetwork;
 class SocialClient;
+class LocationService;
+class UrlOpener;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -43,6 +46,9 @@ private:
     SimulatedReachability* m_simulatedReachability = nullptr;
     std::unique_ptr<platform::Keychain> m_keychain;
     std::unique_ptr<platform::Device> m_device;
+    std::unique_ptr<platform::LocationService> m_location;
+    SimulatedLocation* m_simulatedLocation = nullptr;
+    std::unique_ptr<platform::UrlOpener> m_opener;
     std::unique_ptr<platform::PushClient> m_push;
     std::unique_ptr<platform::CrashReporter> m_crash;
     std::unique_ptr<platform::AnalyticsService> m_analytics;

@@ -11,6 +11,8 @@ class CrashReporter;
 class AnalyticsService;
 class AdNetwork;
 class SocialClient;
+class LocationService;
+class UrlOpener;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -26,6 +28,8 @@ struct Platform {
     SocialClient* wechat = nullptr;
     SocialClient* weibo = nullptr;
     SocialClient* qq = nullptr;
+    LocationService* location = nullptr;
+    UrlOpener* opener = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

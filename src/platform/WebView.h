@@ -39,6 +39,8 @@ struct NavigationAction {
 struct LoadError {
     int code = 0;
     QString description;
+    /// The page was there but is something the web view cannot show (a download).
+    bool unsupportedContent = false;
 };
 
 /// One web view: a page in the browser engine, its scripts, its bridge messages and its

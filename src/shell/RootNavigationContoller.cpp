@@ -23,6 +23,21 @@ QPointer<RootNavigationContoller>& instance() {
 // forces a turn when a page changes what is allowed.
 RootNavigationContoller::RootNavigationContoller(QWidget* parent) : ui::NavigationStack(parent) {
     instance() = this;
+    ChromeFlags::setCurrent(this);
+}
+
+RootNavigationContoller::~RootNavigationContoller() {
+    if (ChromeFlags::current() == this) ChromeFlags::setCurrent(nullptr);
+}
+
+void RootNavigationContoller::setStatusBarHiddenNow(bool hidden) {
+    currentSBarHidden = hidden;
+    if (auto* window = ui::PhoneWindow::current()) window->statusBar()->setBarHidden(hidden);
+}
+
+// No launch screen stands in front of the pages yet, so it has always gone.
+void RootNavigationContoller::hiddenLunchImageWithResult(std::function<void(bool)> done) {
+    done(true);
 }
 
 RootNavigationContoller* RootNavigationContoller::current() {

@@ -2,6 +2,7 @@
 
 #include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"
+#include "web/ChromeFlags.h"
 
 #include <QString>
 #include <QVariantList>
@@ -10,10 +11,11 @@
 /// The window's root for the whole process: the navigation stack of page screens, the
 /// app-wide chrome flags that the container and the screens read and set, and the allowed
 /// interface orientations. Its view is also the stage of the launch sequence.
-class RootNavigationContoller : public ui::NavigationStack {
+class RootNavigationContoller : public ui::NavigationStack, public ChromeFlags {
     Q_OBJECT
 public:
     explicit RootNavigationContoller(QWidget* parent = nullptr);
+    ~RootNavigationContoller() override;
 
     /// The root controller of the app's window.
     static RootNavigationContoller* current();
@@ -36,9 +38,18 @@ public:
     /// Allows the orientations of `code` (0 all, 1 portrait, 2 landscape right, 3 landscape
     /// left) and turns the interface to an allowed one. Callable from any thread; takes effect
     /// on the main thread.
-    void setScreenOrientation(int code);
+    void setScreenOrientation(int code) override;
 
     int supportedOrientations() const override;
+
+    // ChromeFlags, for the container and the page screens.
+    bool showNavBarFlag() const override { return showNavBar; }
+    bool showTabBarFlag() const override { return showTabBar; }
+    bool statusBarHiddenForever() const override { return sBarHidden; }
+    bool statusBarHiddenNow() const override { return currentSBarHidden; }
+    void setStatusBarHiddenNow(bool hidden) override;
+    std::optional<QString> foreverOrientationCode() const override { return foreverOrientation; }
+    void hiddenLunchImageWithResult(std::function<void(bool)> done) override;
     /// The orientation the interface turns to when it must: none for codes other than 0 to 3.
     std::optional<ui::InterfaceOrientation> preferredInterfaceOrientationForPresentation() const;
 

@@ -185,7 +185,11 @@ private:
 
 HudView* current(QWidget* over) {
     if (!over) return nullptr;
-    for (auto* view : over->findChildren<HudView*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // HudView has no meta-object of its own: find it by name, never by a cast that any widget
+    // would pass.
+    for (QWidget* child :
+         over->findChildren<QWidget*>(QStringLiteral("hud"), Qt::FindDirectChildrenOnly)) {
+        auto* view = static_cast<HudView*>(child);
         if (!view->isFading()) return view;
     }
     return nullptr;

@@ -1,15 +1,44 @@
 #include "web/PWKWebView.h"
 
 #include "base/DataRequest.h"
+#include "base/Settings.h"
+#include "base/UserDefaults.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
+#include "ui/Alerts.h"
 #include "ui/Hud.h"
+#include "web/ChromeFlags.h"
+#include "web/LoadProgressBar.h"
+#include "web/UserAgent.h"
+#include "web/bridge/JSSDKManager.h"
+#include "web/commands/CommandDispatcher.h"
 
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QVBoxLayout>
 
+Q_LOGGING_CATEGORY(lcContainer, "appshell.web")
+
 namespace {
+
 platform::WebEngine* theEngine = nullptr;
+bool userAgentComposed = false;
+
+// A text setting trimmed, or the fallback when that leaves nothing.
+QString trimmedOr(const QString& key, const QString& fallback) {
+    const QString text = settings::text(key).trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
+bool anyLongPressSetting() {
+    for (const char* key : {"is_qcode", "ShieldLongPress", "longClickSaveImage",
+                            "longClickCopyImageUrl", "JSControlOpenUrl", "longClickCopyUrl"})
+        if (settings::isOn(QLatin1String(key))) return true;
+    return false;
+}
+
 } // namespace
 
 void PWKWebView::setEngine(platform::WebEngine* engine) {
@@ -25,43 +54,226 @@ PWKWebView::PWKWebView(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
 }
 
-PWKWebView::~PWKWebView() = default;
+PWKWebView::~PWKWebView() {
+    reloadTimerRemove();
+}
 
 platform::WebView* PWKWebView::myWebView() {
-    if (m_webArray.empty()) m_webArray.push_back(makeWebView());
+    if (m_webArray.empty()) {
+        isOpenOtherApp = settings::isOn(QStringLiteral("isOpenOtherApp"));
+        navAlpha = -1;
+        m_hiddenHudPro = settings::number(QStringLiteral("HiddeHUDProgress"));
+        m_hiddeLunchImgPro = settings::number(QStringLiteral("HiddeLunchImgProsess"));
+        startY = -10;
+        creatUserAgent();
+        m_webArray.push_back(makeWebView());
+        navAlpha = settings::number(QStringLiteral("NavBarAlpha"));
+        m_canRefresh = m_refState = settings::isOn(QStringLiteral("is_Refresh"));
+    }
     return m_webArray.back().get();
 }
 
+// Every web view of the container, the first and every stacked window, is made alike.
 std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
     Q_ASSERT(theEngine);
     auto webView = theEngine->createWebView(this);
-    layout()->addWidget(webView->widget());
+    JSSDKManager::loadJSSDK(webView.get());
+    webView->setMediaPlaybackRequiresUserAction(!settings::isOn(QStringLiteral("playMusicauto")));
+    if (anyLongPressSetting())
+        webView->addUserScript(
+            {QStringLiteral("document.documentElement.style.webkitTouchCallout='none';"),
+             platform::UserScript::Time::DocumentStart, true});
+    if (settings::isOn(QStringLiteral("ShieldLongPress")))
+        webView->addUserScript(
+            {QStringLiteral(
+                 "var style = document.createElement('style');"
+                 "style.type = 'text/css';"
+                 "var cssContent = document.createTextNode('body{-webkit-user-select:none;"
+                 "-webkit-user-drag:none;}');"
+                 "style.appendChild(cssContent);"
+                 "document.body.appendChild(style);"),
+             platform::UserScript::Time::DocumentEnd, true});
+
+    QWidget* view = webView->widget();
+    layout()->addWidget(view);
+    if (m_progressView == nullptr) {
+        m_progressView = new LoadProgressBar(
+            setting::directColour(settings::value(QStringLiteral("ProgressColor"))),
+            setting::directColour(settings::value(QStringLiteral("TrackColor"))), this);
+        m_progressView->hide();
+    }
     connectLoadEvents(webView.get());
     return webView;
 }
 
 void PWKWebView::connectLoadEvents(platform::WebView* webView) {
-    connect(webView, &platform::WebView::scriptMessage, this, &PWKWebView::scriptMessage);
-    connect(webView, &platform::WebView::loadStarted, this, [this] {
-        loadFail = false;
-        if (m_delegate) m_delegate->webViewDidStartLoad(this);
-    });
-    connect(webView, &platform::WebView::progressChanged, this, [this] {
-        if (m_delegate) m_delegate->webViewLoading(this);
-    });
-    connect(webView, &platform::WebView::loadFinished, this, [this] {
-        if (m_delegate) m_delegate->webViewDidFinishLoad(this);
-    });
-    connect(webView, &platform::WebView::loadFailed, this,
-            [this](const platform::LoadError& error) {
-                if (error.code == 102 || error.code == -999) return;
-                errorCode = error.code;
-                loadFail = true;
-                if (m_delegate) m_delegate->webViewDidFailLoad(this, error);
+    connect(webView, &platform::WebView::scriptMessage, this,
+            [this](const QString& handler, const QVariant& body) {
+                Q_EMIT scriptMessage(handler, body);
+                commands::dispatch(*this, handler, body);
             });
+    connect(webView, &platform::WebView::loadStarted, this,
+            &PWKWebView::didStartProvisionalNavigation);
+    connect(webView, &platform::WebView::progressChanged, this,
+            [this, webView](double progress) { progressChanged(webView, progress); });
+    connect(webView, &platform::WebView::urlChanged, this, [this] { preloadDic.reset(); });
+    connect(webView, &platform::WebView::loadFinished, this,
+            [this, webView] { didFinishNavigation(webView); });
+    connect(webView, &platform::WebView::loadFailed, this, &PWKWebView::didFailNavigation);
+    connect(webView, &platform::WebView::scrollPositionChanged, this,
+            &PWKWebView::scrollViewDidScroll);
 }
 
-void PWKWebView::creatUserAgent() {}
+// The agent belongs to the engine's profile: it is composed once, before any page loads, so
+// the first request already carries it and stacked windows never repeat the token.
+void PWKWebView::creatUserAgent() {
+    if (userAgentComposed || !theEngine) return;
+    userAgentComposed = true;
+    theEngine->setUserAgent(composeUserAgent(theEngine->defaultUserAgent(),
+                                             settings::text(QStringLiteral("userAgentType")),
+                                             settings::text(QStringLiteral("CustomUA"))));
+}
+
+void PWKWebView::didStartProvisionalNavigation() {
+    ChromeFlags* flags = ChromeFlags::current();
+    if (settings::isOn(QStringLiteral("is_bottom_menu")) && flags &&
+        flags->statusBarHiddenNow() != flags->statusBarHiddenForever() && height() > width())
+        flags->setStatusBarHiddenNow(flags->statusBarHiddenForever());
+    loadFail = false;
+    if (settings::isOn(QStringLiteral("is_hud"))) {
+        if (settings::text(QStringLiteral("LoadType")) == QLatin1String("0")) {
+            m_progressView->setGeometry(0, 0, width(), 2);
+            m_progressView->show();
+            m_progressView->raise();
+        } else {
+            ui::Hud::showSpinner(this);
+            m_hudShown = true;
+        }
+    }
+    if (m_delegate) m_delegate->webViewDidStartLoad(this);
+}
+
+void PWKWebView::progressChanged(platform::WebView* webView, double progress) {
+    if (myWebView()->estimatedProgress() > 0 && !loadFail) show();
+    if (m_delegate) m_delegate->webViewLoading(this);
+    if (webView != myWebView()) return;
+    if (m_hiddenHudPro > 0 && progress >= m_hiddenHudPro) ui::Hud::hide(this);
+    if (m_hiddeLunchImgPro > 0 && progress >= m_hiddeLunchImgPro && !isPopupPrompt) {
+        if (ChromeFlags* flags = ChromeFlags::current()) {
+            QPointer<PWKWebView> self(this);
+            flags->hiddenLunchImageWithResult([self](bool gone) {
+                if (self && gone) self->isPopupPrompt = true;
+            });
+        }
+    }
+    if (m_progressView->isVisible()) {
+        m_progressView->setGeometry(0, 0, width(), 2);
+        m_progressView->raise();
+        m_progressView->setProgress(progress);
+    }
+    if (progress < 1 && settings::isOn(QStringLiteral("TimeoutAlert"))) {
+        const double setting = settings::number(QStringLiteral("progressValue"));
+        const double threshold = setting > 0 && setting < 1 ? setting : 0.7;
+        if (progress < threshold) {
+            m_timerCountJudge = int(settings::integer(QStringLiteral("progressTimer1")));
+            if (!m_reloadTimer) {
+                m_timerCount = 0;
+                m_reloadTimer = new QTimer(this);
+                m_reloadTimer->setInterval(1000);
+                connect(m_reloadTimer, &QTimer::timeout, this, &PWKWebView::isReloadView);
+                m_reloadTimer->start();
+            }
+        } else {
+            m_timerCountJudge = int(settings::integer(QStringLiteral("progressTimer2")));
+        }
+    }
+    if (progress >= 1) {
+        reloadTimerRemove();
+        if (m_progressView->isVisible()) m_progressView->fadeOut();
+    }
+}
+
+void PWKWebView::isReloadView() {
+    ++m_timerCount;
+    if (m_timerCount != m_timerCountJudge) return;
+    ui::Hud::hide(this);
+    if (!isPopupPrompt) return;
+    myWebView()->stop();
+    reloadTimerRemove();
+    QPointer<PWKWebView> self(this);
+    ui::showAlert(
+        {QStringLiteral("提醒"),
+         trimmedOr(QStringLiteral("dataFail_message_ios"), QStringLiteral("数据加载失败")),
+         {{trimmedOr(QStringLiteral("dataFail_cancel_ios"), QStringLiteral("取消")),
+           ui::AlertButton::Style::Cancel,
+           {}},
+          {trimmedOr(QStringLiteral("dataFail_sure_ios"), QStringLiteral("重新加载")),
+           ui::AlertButton::Style::Default, [self] {
+               if (self) self->myWebView()->reload();
+           }}}});
+}
+
+void PWKWebView::reloadTimerRemove() {
+    if (!m_reloadTimer) return;
+    m_reloadTimer->stop();
+    m_reloadTimer->deleteLater();
+    m_reloadTimer = nullptr;
+}
+
+void PWKWebView::endLoadIndicators() {
+    ui::Hud::hide(this);
+    if (m_progressView->isVisible()) m_progressView->fadeOut();
+}
+
+void PWKWebView::didFinishNavigation(platform::WebView* webView) {
+    ui::Hud::hide(this);
+    if (m_delegate) m_delegate->webViewDidFinishLoad(this);
+    // Pages learn how often the app was opened today, once per new count.
+    if (settings::isOn(QStringLiteral("isTodayOpenNumber"))) {
+        UserDefaults& defaults = UserDefaults::standard();
+        const qint64 opened = defaults.integer(QStringLiteral("appOpenNumber"));
+        if (defaults.integer(QStringLiteral("dateNum")) < opened) {
+            defaults.setObject(QStringLiteral("dateNum"), QString::number(opened));
+            webView->runJavaScript(QStringLiteral("todayOpenAppNumber(\"%1\")").arg(opened));
+        }
+    }
+}
+
+void PWKWebView::didFailNavigation(const platform::LoadError& error) {
+    endLoadIndicators();
+    // A superseded or stopped load ends quietly.
+    if (error.code == -999) return;
+    if (error.code == 102) {
+        if (error.unsupportedContent)
+            ui::showAlert({QStringLiteral("打开失败"),
+                           QStringLiteral("不支持打开该文件"),
+                           {ui::AlertButton::ok()}});
+        return;
+    }
+    errorCode = error.code;
+    loadFail = true;
+    if (m_delegate) m_delegate->webViewDidFailLoad(this, error);
+}
+
+void PWKWebView::scrollViewWillBeginDragging() {
+    if (m_delegate) m_delegate->webViewWillBeginDragging(this);
+    startY = float(contentOffset().y());
+}
+
+void PWKWebView::scrollViewDidEndDragging(bool willDecelerate) {
+    if (m_delegate) m_delegate->webViewDidEndDragging(this, willDecelerate);
+}
+
+void PWKWebView::scrollViewDidEndDecelerating() {
+    if (m_delegate) m_delegate->webViewDidEndDecelerating(this);
+}
+
+void PWKWebView::scrollViewDidScroll() {
+    // Without pull-to-refresh the page cannot be pulled past its top.
+    const QPointF offset = contentOffset();
+    if (!m_canRefresh && offset.y() < 0) setContentOffset(QPointF(offset.x(), 0));
+    if (m_delegate) m_delegate->webViewDidScroll(this);
+}
 
 void PWKWebView::reload() {
     myWebView()->reload();
@@ -73,8 +285,9 @@ QPointF PWKWebView::contentOffset() const {
 
 void PWKWebView::setContentOffset(const QPointF& offset) {
     if (m_webArray.empty()) return;
-    m_webArray.back()->runJavaScript(
-        QStringLiteral("window.scrollTo(%1,%2)").arg(offset.x()).arg(offset.y()));
+    m_webArray.back()->runJavaScript(QStringLiteral("window.scrollTo(%1,%2)")
+                                         .arg(offset.x(), 0, 'f', 1)
+                                         .arg(offset.y(), 0, 'f', 1));
 }
 
 bool PWKWebView::isExistenceNetwork() {
@@ -102,4 +315,8 @@ QString PWKWebView::stringFromGBK(const QString& text) {
 
 void PWKWebView::showMessage(const QString& text) {
     ui::Hud::showText(this, text, 3000);
+}
+
+platform::WebView* PWKWebView::currentWebView() const {
+    return m_webArray.empty() ? nullptr : m_webArray.back().get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WebView.h"
+#include "web/commands/CommandHost.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -96,7 +97,7 @@ public:
 /// The web container of a page screen: the current web view on top of its stack of windows,
 /// the bridge scripts and handlers, the load indicators and the load events. The host page
 /// screen is its `delegate` and `jsDelegate`.
-class PWKWebView : public QWidget {
+class PWKWebView : public QWidget, public commands::CommandHost {
     Q_OBJECT
 public:
     explicit PWKWebView(QWidget* parent = nullptr);
@@ -141,9 +142,18 @@ public:
     /// A short text toast over the container.
     void showMessage(const QString& text);
 
+    // What page commands use of the container.
+    platform::WebView* currentWebView() const override;
+    QObject* lifetime() const override { return const_cast<PWKWebView*>(this); }
+
     /// The engine behind every container; set once at start-up.
     static void setEngine(platform::WebEngine* engine);
     static platform::WebEngine* engine();
+
+    /// Scroll events of the page, as the window's gesture arbiter reports them.
+    void scrollViewWillBeginDragging();
+    void scrollViewDidEndDragging(bool willDecelerate);
+    void scrollViewDidEndDecelerating();
 
 Q_SIGNALS:
     /// A message a page posted to one of the container's handlers.
@@ -152,9 +162,26 @@ Q_SIGNALS:
 private:
     std::unique_ptr<platform::WebView> makeWebView();
     void connectLoadEvents(platform::WebView* webView);
+    void didStartProvisionalNavigation();
+    void progressChanged(platform::WebView* webView, double progress);
+    void didFinishNavigation(platform::WebView* webView);
+    void didFailNavigation(const platform::LoadError& error);
+    void scrollViewDidScroll();
+    void isReloadView();
+    void reloadTimerRemove();
+    void endLoadIndicators();
 
     PWKWebViewDelegate* m_delegate = nullptr;
     PWKJSDelegate* m_jsDelegate = nullptr;
     /// The stack of web windows, bottom first; the first never closes.
     std::vector<std::unique_ptr<platform::WebView>> m_webArray;
+    class LoadProgressBar* m_progressView = nullptr;
+    bool m_canRefresh = false;
+    bool m_refState = false;
+    double m_hiddenHudPro = 0;
+    double m_hiddeLunchImgPro = 0;
+    QTimer* m_reloadTimer = nullptr;
+    int m_timerCount = 0;
+    int m_timerCountJudge = 0;
+    bool m_hudShown = false;
 };

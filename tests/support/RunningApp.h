@@ -36,6 +36,7 @@ public:
     /// Ends it with SIGTERM; its exit code, or -1 when it had to be killed.
     int stop();
     bool isRunning() const;
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
 
     /// Sends an event and waits for the answer ("ok" or "error: …").
     QString send(const QString& event, const QString& value = {});

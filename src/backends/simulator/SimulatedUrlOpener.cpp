@@ -1,0 +1,25 @@
+#include "backends/simulator/SimulatedUrlOpener.h"
+
+#include "base/Journal.h"
+
+SimulatedUrlOpener::SimulatedUrlOpener(QStringList apps) : m_apps(std::move(apps)) {}
+
+bool SimulatedUrlOpener::canOpen(const QUrl& url) const {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || scheme.isEmpty() || isRefusedScheme(scheme)) return false;
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    return m_apps.contains(scheme, Qt::CaseInsensitive);
+}
+
+bool SimulatedUrlOpener::open(const QUrl& url) {
+    if (!canOpen(url)) return false;
+    journal::call(QStringLiteral("openUrl"),
+                  {{QStringLiteral("url"), QString::fromUtf8(url.toEncoded())}});
+    return true;
+}
+
+bool SimulatedUrlOpener::openSettings() {
+    journal::call(QStringLiteral("openSettings"));
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/UrlOpener.h"
+
+#include <QStringList>
+
+/// The other apps of a simulated device: those whose schemes the profile's "apps" names, and a
+/// browser for http and https. What the app opens goes to the journal, never to the desktop.
+class SimulatedUrlOpener : public platform::UrlOpener {
+public:
+    explicit SimulatedUrlOpener(QStringList apps);
+
+    bool canOpen(const QUrl& url) const override;
+    bool open(const QUrl& url) override;
+    bool openSettings() override;
+
+private:
+    QStringList m_apps;
+};

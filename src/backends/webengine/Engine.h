@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/WebView.h"
+
+#include <QStringList>
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace platform {
+class Reachability;
+}
+
+namespace webengine {
+
+class OfflineInterceptor;
+
+/// The browser engine of the app: one persistent profile that every web view shares, so that
+/// all pages see the same cookies, storage, cache and user agent.
+class Engine : public platform::WebEngine {
+public:
+    /// Keeps cookies and site storage in Library/Cookies and the HTTP cache in Library/Caches of
+    /// the current folders (with no data folder set, nothing is written). While `reachability`
+    /// says NotReachable, no page or request reaches the network. Make it after the application
+    /// object, and keep it until every web view it made is gone.
+    explicit Engine(platform::Reachability* reachability);
+    ~Engine() override;
+
+    /// Makes the app's own scheme "myapp" known to the engine. Before any engine object exists,
+    /// that is before the application object.
+    static void registerSchemes();
+
+    std::unique_ptr<platform::WebView> createWebView(QWidget* parent) override;
+    QString defaultUserAgent() const override { return m_defaultUserAgent; }
+    void setUserAgent(const QString& userAgent) override;
+
+    QWebEngineProfile* profile() const { return m_profile.get(); }
+    /// The random text that marks the bridge's console lines; known to no page.
+    const QString& token() const { return m_token; }
+    /// The script that gives a frame these message handlers and the shell's click listener.
+    QString bridgeScript(const QStringList& handlers) const;
+
+    /// How long a page's cookie lives: 360 days from when it was set.
+    static constexpr qint64 kCookieLifetimeSeconds = 31104000;
+
+private:
+    void keepCookies();
+
+    // Declared before the profile, which points at it, so that it outlives the profile.
+    std::unique_ptr<OfflineInterceptor> m_interceptor;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    QString m_defaultUserAgent;
+    QString m_token;
+    QString m_bridgeSource;
+};
+
+} // namespace webengine

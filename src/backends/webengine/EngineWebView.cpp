@@ -1,0 +1,415 @@
+#include "backends/webengine/EngineWebView.h"
+
+#include "backends/webengine/Engine.h"
+#include "backends/webengine/LoadErrors.h"
+
+#include <QChildEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(lcPageConsole, "appshell.page.console", QtWarningMsg)
+
+namespace webengine {
+
+namespace {
+
+// How long after a real click a link navigation still counts as that click's.
+constexpr qint64 clickLifetimeMs = 1500;
+// How long a stopped load waits for the download that may have stopped it.
+constexpr int stopSettleMs = 250;
+
+platform::NavigationAction::Type actionType(QWebEnginePage::NavigationType type) {
+    using Type = platform::NavigationAction::Type;
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return Type::LinkActivated;
+    case QWebEnginePage::NavigationTypeTyped:
+        return Type::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return Type::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return Type::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return Type::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return Type::Redirect;
+    default:
+        return Type::Other;
+    }
+}
+
+// Whether the engine itself loads addresses of this kind; others belong to other apps.
+bool engineShows(const QUrl& url) {
+    static const QStringList builtIn{QStringLiteral("http"),  QStringLiteral("https"),
+                                     QStringLiteral("file"),  QStringLiteral("data"),
+                                     QStringLiteral("about"), QStringLiteral("blob"),
+                                     QStringLiteral("qrc")};
+    const QString scheme = url.scheme();
+    return builtIn.contains(scheme) ||
+           QWebEngineUrlScheme::schemeByName(scheme.toUtf8()).name() == scheme.toUtf8();
+}
+
+QWebEngineScript engineScript(const QString& name, const QString& source,
+                              QWebEngineScript::InjectionPoint point, bool allFrames) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(point);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(allFrames);
+    return script;
+}
+
+} // namespace
+
+/// The engine's page of one EngineWebView: hands navigations and console lines to it.
+class EnginePage : public QWebEnginePage {
+public:
+    EnginePage(EngineWebView& owner, QWebEngineProfile* profile)
+        : QWebEnginePage(profile), m_owner(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return m_owner.decideNavigation(url, actionType(type), isMainFrame);
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString&) override {
+        if (m_owner.takeBridgeLine(message)) return;
+        // The page's own lines, without their source address: it may carry a query.
+        if (level == ErrorMessageLevel)
+            qCWarning(lcPageConsole, "page error (line %d): %s", line, qUtf8Printable(message));
+        else
+            qCDebug(lcPageConsole, "page (line %d): %s", line, qUtf8Printable(message));
+    }
+
+private:
+    EngineWebView& m_owner;
+};
+
+EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
+    : m_engine(engine), m_page(std::make_unique<EnginePage>(*this, engine.profile())) {
+    auto* view = new QWebEngineView(parent);
+    view->setPage(m_page.get());
+    m_view = view;
+    // The engine's widget that takes input comes and goes with the renderer: every one of
+    // them takes touches, so that the mouse acting as a finger gives pages real touches.
+    view->installEventFilter(this);
+    acceptTouches(view);
+
+    QWebEnginePage* page = m_page.get();
+    connect(page, &QWebEnginePage::loadingChanged, this, &EngineWebView::loadingChanged);
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        if (m_quietLoad || !m_loading) return;
+        m_progress = qBound(0, percent, 100) / 100.0;
+        Q_EMIT progressChanged(m_progress);
+    });
+    connect(page, &QWebEnginePage::urlChanged, this, &platform::WebView::urlChanged);
+    connect(page, &QWebEnginePage::titleChanged, this, &platform::WebView::titleChanged);
+    connect(page, &QWebEnginePage::scrollPositionChanged, this,
+            &platform::WebView::scrollPositionChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            &EngineWebView::rendererTerminated);
+    connect(page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) {
+                // Nothing opens here: the shell decides what a new window is.
+                const QUrl url = request.requestedUrl();
+                QMetaObject::invokeMethod(
+                    this, [this, url] { Q_EMIT newWindowRequested(url); }, Qt::QueuedConnection);
+            });
+    connect(engine.profile(), &QWebEngineProfile::downloadRequested, this,
+            &EngineWebView::downloadRequested);
+
+    // The engine tells of a download only after the load it stopped; one that has not come
+    // by then is not coming.
+    m_stopTimer.setSingleShot(true);
+    m_stopTimer.setInterval(stopSettleMs);
+    connect(&m_stopTimer, &QTimer::timeout, this, &EngineWebView::reportStop);
+
+    installScripts();
+}
+
+EngineWebView::~EngineWebView() {
+    m_closing = true;
+    delete m_view.data();
+    m_page.reset();
+}
+
+QWidget* EngineWebView::widget() {
+    return m_view.data();
+}
+
+void EngineWebView::addUserScript(const platform::UserScript& script) {
+    m_userScripts.append(script);
+    installScripts();
+}
+
+void EngineWebView::addMessageHandler(const QString& name) {
+    if (m_handlers.contains(name)) return;
+    m_handlers.append(name);
+    installScripts();
+}
+
+void EngineWebView::setNavigationDecider(
+    std::function<bool(const platform::NavigationAction&)> decider) {
+    m_decider = std::move(decider);
+}
+
+void EngineWebView::setMediaPlaybackRequiresUserAction(bool required) {
+    m_page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, required);
+}
+
+void EngineWebView::load(const QUrl& url) {
+    m_htmlPending = false;
+    m_page->load(url);
+}
+
+void EngineWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
+    m_htmlPending = true;
+    m_htmlBase = baseUrl.isEmpty() ? QUrl(QStringLiteral("about:blank")) : baseUrl;
+    m_page->setHtml(html, baseUrl);
+}
+
+void EngineWebView::reload() {
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void EngineWebView::stop() {
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool EngineWebView::canGoBack() const {
+    return m_page->history()->canGoBack();
+}
+
+bool EngineWebView::canGoForward() const {
+    return m_page->history()->canGoForward();
+}
+
+void EngineWebView::goBack() {
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void EngineWebView::goForward() {
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void EngineWebView::goBackToFirst() {
+    QWebEngineHistory* history = m_page->history();
+    if (history->currentItemIndex() > 0) history->goToItem(history->itemAt(0));
+}
+
+QUrl EngineWebView::url() const {
+    return m_page->url();
+}
+
+QString EngineWebView::title() const {
+    return m_page->title();
+}
+
+void EngineWebView::runJavaScript(const QString& script,
+                                  std::function<void(const QVariant&)> done) {
+    if (!done) {
+        m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+        return;
+    }
+    QPointer<EngineWebView> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::MainWorld,
+                          [self, done = std::move(done)](const QVariant& result) {
+                              // A page that goes away answers nothing.
+                              if (self && !self->m_closing) done(result);
+                          });
+}
+
+QPointF EngineWebView::scrollPosition() const {
+    return m_page->scrollPosition();
+}
+
+QSizeF EngineWebView::contentsSize() const {
+    return m_page->contentsSize();
+}
+
+bool EngineWebView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::ChildPolished) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            acceptTouches(child);
+    }
+    return platform::WebView::eventFilter(watched, event);
+}
+
+void EngineWebView::acceptTouches(QWidget* widget) {
+    if (widget && !widget->testAttribute(Qt::WA_AcceptTouchEvents))
+        widget->setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
+bool EngineWebView::decideNavigation(const QUrl& url, platform::NavigationAction::Type type,
+                                     bool mainFrame) {
+    using Type = platform::NavigationAction::Type;
+    platform::NavigationAction action;
+    action.url = url;
+    action.rawUrl = url.toString(QUrl::FullyEncoded);
+    action.type = type;
+    action.mainFrame = mainFrame;
+
+    if (m_htmlPending && mainFrame && url.scheme() == QLatin1String("data")) {
+        // The document of loadHtml: the page is at its base address.
+        m_htmlPending = false;
+        action.url = m_htmlBase;
+        action.rawUrl = m_htmlBase.toString(QUrl::FullyEncoded);
+        action.type = Type::Other;
+    }
+
+    const bool recentClick = m_clickTime.isValid() && m_clickTime.elapsed() <= clickLifetimeMs;
+    if (type == Type::LinkActivated) {
+        // The engine reports `location = …` like a link: only the user's click makes it one.
+        if (recentClick && !m_clickedHref.isEmpty() && QUrl(m_clickedHref) == url) {
+            action.rawUrl = m_clickedHref;
+            action.userActivated = true;
+            m_clickTime.invalidate();
+        } else {
+            action.type = Type::Other;
+        }
+    } else if (type == Type::FormSubmitted && recentClick) {
+        action.userActivated = true;
+        m_clickTime.invalidate();
+    }
+
+    const bool allowed = !m_decider || m_decider(action);
+    if (mainFrame) m_refusedUrl = allowed ? QUrl() : url;
+    return allowed;
+}
+
+bool EngineWebView::takeBridgeLine(const QString& message) {
+    const QString& token = m_engine.token();
+    if (!message.startsWith(token)) return false;
+    const QJsonDocument document = QJsonDocument::fromJson(message.mid(token.size()).toUtf8());
+    const QJsonObject record = document.object();
+    if (record.contains(QLatin1String("click"))) {
+        m_clickedHref = record.value(QLatin1String("click")).toString();
+        m_clickTime.start();
+        return true;
+    }
+    const QString handler = record.value(QLatin1String("handler")).toString();
+    if (!m_handlers.contains(handler)) return true;
+    // Told from the event loop, so that a receiver may close this view.
+    const QVariant body = record.value(QLatin1String("body")).toVariant();
+    QMetaObject::invokeMethod(
+        this, [this, handler, body] { Q_EMIT scriptMessage(handler, body); }, Qt::QueuedConnection);
+    return true;
+}
+
+void EngineWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
+    if (m_stopPending)
+        reportStop(); // the earlier load ends before anything of the next one is told
+    if (m_rendererGone) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            return; // told already, as the renderer's end
+        m_rendererGone = false;
+    }
+
+    // A refused navigation may still report a start (never told) and a stop (told as refused).
+    // So does an address the engine cannot show (tel:, weixin://), whose start comes before
+    // the decider is asked.
+    if (m_quietLoad || (m_refusedUrl.isValid() && info.url() == m_refusedUrl) ||
+        !engineShows(info.url())) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_quietLoad = true;
+            return;
+        }
+        const bool refused = m_refusedUrl.isValid() && info.url() == m_refusedUrl;
+        m_quietLoad = false;
+        m_refusedUrl.clear();
+        Q_EMIT loadFailed(loadError(refused ? phone::FrameLoadInterrupted : phone::UnsupportedUrl));
+        return;
+    }
+
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_loading = true;
+        m_progress = 0;
+        if (m_view) acceptTouches(m_view->focusProxy());
+        Q_EMIT loadStarted();
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        // An error status with a body is a page like any other.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) break;
+        fail(loadErrorFromEngine(info.errorCode()));
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        m_loading = false;
+        m_stopPending = true;
+        m_stoppedByDownload = false;
+        m_stoppedUrl = info.url();
+        m_stopTimer.start();
+        return;
+    }
+    m_loading = false;
+    if (m_progress < 1) {
+        m_progress = 1;
+        Q_EMIT progressChanged(m_progress);
+    }
+    Q_EMIT loadFinished();
+}
+
+void EngineWebView::downloadRequested(QWebEngineDownloadRequest* download) {
+    // Not accepted, the download is cancelled: the shell has its own downloads.
+    if (download->page() != m_page.get() || !m_stopPending) return;
+    m_stoppedByDownload = download->url() == m_stoppedUrl;
+    reportStop();
+}
+
+void EngineWebView::reportStop() {
+    m_stopPending = false;
+    m_stopTimer.stop();
+    platform::LoadError error =
+        loadError(m_stoppedByDownload ? phone::FrameLoadInterrupted : phone::Cancelled);
+    error.unsupportedContent = m_stoppedByDownload;
+    Q_EMIT loadFailed(error);
+}
+
+void EngineWebView::rendererTerminated() {
+    if (m_closing) return;
+    if (m_stopPending) reportStop();
+    // The page is gone: a failed load, so that the shell shows its fail page and can retry.
+    m_quietLoad = false;
+    m_rendererGone = true;
+    fail(rendererGone());
+}
+
+void EngineWebView::fail(const platform::LoadError& error) {
+    m_loading = false;
+    Q_EMIT loadFailed(error);
+}
+
+void EngineWebView::installScripts() {
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    scripts.clear();
+    scripts.insert(engineScript(QStringLiteral("appshell-bridge"),
+                                m_engine.bridgeScript(m_handlers),
+                                QWebEngineScript::DocumentCreation, true));
+    int index = 0;
+    for (const platform::UserScript& script : std::as_const(m_userScripts)) {
+        const auto point = script.time == platform::UserScript::Time::DocumentStart
+                               ? QWebEngineScript::DocumentCreation
+                               : QWebEngineScript::DocumentReady;
+        scripts.insert(engineScript(QStringLiteral("appshell-script-%1").arg(index++),
+                                    script.source, point, script.allFrames));
+    }
+}
+
+} // namespace webengine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/WebView.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
+class QWebEngineView;
+
+namespace webengine {
+
+class Engine;
+class EnginePage;
+
+/// One web view in the browser engine: its page, the shell's scripts and bridge, the navigation
+/// decider and the load events in the phone's terms.
+///
+/// Navigations that a script starts (`location = …`) reach the decider as `Other`; only a link
+/// that the user really clicked is `LinkActivated`, with `rawUrl` as the page wrote it. A load
+/// that the decider refuses never reports a start; it ends in `loadFailed` with code 102.
+class EngineWebView : public platform::WebView {
+    Q_OBJECT
+public:
+    /// The widget is a child of `parent`; the engine must outlive this view.
+    EngineWebView(Engine& engine, QWidget* parent);
+    ~EngineWebView() override;
+
+    QWidget* widget() override;
+
+    void addUserScript(const platform::UserScript& script) override;
+    void addMessageHandler(const QString& name) override;
+    void
+    setNavigationDecider(std::function<bool(const platform::NavigationAction&)> decider) override;
+    void setMediaPlaybackRequiresUserAction(bool required) override;
+
+    void load(const QUrl& url) override;
+    void loadHtml(const QString& html, const QUrl& baseUrl) override;
+    void reload() override;
+    void stop() override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    void goBack() override;
+    void goForward() override;
+    void goBackToFirst() override;
+
+    QUrl url() const override;
+    QString title() const override;
+    double estimatedProgress() const override { return m_progress; }
+    bool isLoading() const override { return m_loading; }
+
+    void runJavaScript(const QString& script,
+                       std::function<void(const QVariant&)> done = {}) override;
+
+    QPointF scrollPosition() const override;
+    QSizeF contentsSize() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class EnginePage;
+
+    bool decideNavigation(const QUrl& url, platform::NavigationAction::Type type, bool mainFrame);
+    /// True when the line was the bridge's own, which never reaches the log.
+    bool takeBridgeLine(const QString& message);
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void downloadRequested(QWebEngineDownloadRequest* download);
+    void rendererTerminated();
+    void reportStop();
+    void fail(const platform::LoadError& error);
+    void installScripts();
+    void acceptTouches(QWidget* widget);
+
+    Engine& m_engine;
+    std::unique_ptr<EnginePage> m_page;
+    QPointer<QWebEngineView> m_view;
+    bool m_closing = false;
+
+    QStringList m_handlers;
+    QList<platform::UserScript> m_userScripts;
+    std::function<bool(const platform::NavigationAction&)> m_decider;
+
+    // The user's last real click, from the bridge's click listener.
+    QString m_clickedHref;
+    QElapsedTimer m_clickTime;
+
+    // The main-frame address that the decider refused last; its load events are the refusal's.
+    QUrl m_refusedUrl;
+    // Inside a load that is never told as one: refused, or for an address of another app.
+    bool m_quietLoad = false;
+    // The renderer died; what the engine reports of its load until the next one starts is old.
+    bool m_rendererGone = false;
+    // A stopped load is told a moment later, or as soon as the next load event comes: a
+    // download that stopped it is known only then.
+    bool m_stopPending = false;
+    QTimer m_stopTimer;
+    bool m_stoppedByDownload = false;
+    QUrl m_stoppedUrl;
+    // loadHtml's document arrives as a data: address; the decider sees the base address instead.
+    bool m_htmlPending = false;
+    QUrl m_htmlBase;
+
+    bool m_loading = false;
+    double m_progress = 0;
+};
+
+} // namespace webengine

@@ -1,0 +1,26 @@
+#include "web/commands/CommandDispatcher.h"
+
+#include "web/bridge/JSSDKManager.h"
+#include "web/commands/CommandMessage.h"
+#include "web/commands/CommandTable.h"
+
+namespace commands {
+
+void dispatch(CommandHost& host, const QString& handlerName, const QVariant& body) {
+    // "VideoIsPlaying" belongs to the native video player, and "ATagNewWindows" is only
+    // accepted; neither is a command.
+    if (handlerName != JSSDKManager::commandHandler) return;
+    const std::optional<CommandMessage> message = CommandMessage::fromBody(body);
+    if (!message) return;
+    const std::optional<QString> name = message->methodName();
+    if (!name) return;
+    const Command* command = findCommand(*name);
+    if (!command) return;
+    // A handler-checked row whose handler is not there yet still shows its alert.
+    const bool dispatcherChecks =
+        command->gate.kind != Gate::Kind::CheckedByHandler || !command->handler;
+    if (dispatcherChecks && !passesGate(command->gate)) return;
+    if (command->handler) command->handler(host, *message);
+}
+
+} // namespace commands

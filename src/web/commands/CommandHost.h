@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace platform {
+class WebView;
+}
+
+namespace commands {
+
+/// What a command handler may use of the web container that received the message.
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+
+    /// The web view that answers go to: the top window at the moment of the answer.
+    virtual platform::WebView* currentWebView() const = 0;
+    /// Lives exactly as long as this host; the context for answers that come later.
+    virtual QObject* lifetime() const = 0;
+
+    /// Calls the page function `callback` in the current web view with `text`, through the
+    /// one page callback. No callback name, no delivery; a missing text arrives as "(null)".
+    /// Main thread only.
+    void answer(const std::optional<QString>& callback, const std::optional<QString>& text);
+
+    /// A result block for a service that answers later, from any thread: each call answers
+    /// `callback` while this host lives and is dropped once it has gone.
+    std::function<void(const std::optional<QString>&)>
+    answerLater(const std::optional<QString>& callback);
+};
+
+} // namespace commands

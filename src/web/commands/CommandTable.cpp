@@ -1,0 +1,166 @@
+#include "web/commands/CommandTable.h"
+
+#include "base/Settings.h"
+#include "ui/Alerts.h"
+#include "web/commands/DeviceCommands.h"
+#include "web/commands/LocationCommands.h"
+#include "web/commands/SystemCommands.h"
+
+#include <QString>
+
+namespace commands {
+
+namespace {
+
+// Pages rely on every name as it is spelt here, "ShareImgByPlatfrom" and
+// "showFullVoideoAd" included; getNetworkType and getNetType are two commands.
+// "DownloadFile" and "DownloadFileByPath" are one command under two names.
+// clang-format off
+constexpr Command table[] = {
+    {"share",                  alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"login",                  alertUnless("is_login", "没有开启其他平台登录功能"),             nullptr},
+    {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
+    {"qrcoder",                checkedByHandler("is_qcode", "没有开启扫码功能"),                nullptr},
+    {"cleanCache",             checkedByHandler("JSControlCleanCache", "没有开启清除缓存功能"), nullptr},
+    {"controlBottomTabLayout", alertUnless("JSControlTabBar", "没有开启隐藏菜单栏功能"),        nullptr},
+    {"controllNavigateLayout", alertUnless("JSControlNavBar", "没有开启隐藏标题栏功能"),        nullptr},
+    {"controlLeftMenuLayout",  alertUnless("JSControlLeftView", "没有开启JS展示左栏功能"),      nullptr},
+    {"getDeviceIdentifier",    alertUnless("JSControlDeviceID", "没有开启获取设备标识符功能"),  getDeviceIdentifier},
+    {"setScreenOrientation",   alertUnless("JSControlOrientation", "没有开启横竖屏切换功能"),   nullptr},
+    {"copyUrlToClipboard",     alertUnless("JSControlCopy", "没有开启复制网址功能"),            nullptr},
+    {"awakeOtherWebview",      alertUnless("JSControlOpenUrl", "没有开启浏览器打开地址功能"),   nullptr},
+    {"getBuild",               always,                                                          getBuild},
+    {"stopLocation",           alertUnless("JSControlGetLocation", "没有开启定位功能"),         stopLocation},
+    {"getLocation",            alertUnless("JSControlGetLocation", "没有开启定位功能"),         getLocation},
+    {"systemShare",            always,                                                          nullptr},
+    {"registerPushTag",        alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     nullptr},
+    {"deletePushTags",         alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     nullptr},
+    {"shareImage",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"ShareImgByPlatfrom",     alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"shareCutImage",          alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"ShareCImgByPlatform",    alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"fingerprint",            alertUnless("is_fingerprint", "没有开启指纹验证功能"),           nullptr},
+    {"copyText",               alertUnless("JSCopyText", "没有开启复制文本功能"),               nullptr},
+    {"getNetworkType",         alertUnless("JSGetNetworkType", "没有开启获取网络状态功能"),     nullptr},
+    {"ctrlNavLeftBtnFun",      always,                                                          nullptr},
+    {"ctrlNavRightBtnFun",     always,                                                          nullptr},
+    {"checkAppInstalled",      alertUnless("isCheckAppInstalled", "没有开启检测和打开APP功能"), nullptr},
+    {"openApp",                alertUnless("isCheckAppInstalled", "没有开启检测和打开APP功能"), nullptr},
+    {"getWifiSSID",            silentUnless("is_ssid"),                                         nullptr},
+    {"setBrightness",          alertUnless("IsBrightness", "没有开启设置屏幕亮度功能"),         nullptr},
+    {"setVolume",              always,                                                          nullptr},
+    {"navMap",                 checkedByHandler("jsCallNativeNav", "没有开启地图功能"),         nullptr},
+    {"checkMap",               checkedByHandler("jsCallNativeNav", "没有开启地图功能"),         nullptr},
+    {"openMap",                checkedByHandler("jsCallNativeNav", "没有开启地图功能"),         nullptr},
+    {"setStatusBarHidden",     always,                                                          nullptr},
+    {"getContact",             alertUnless("isContacts", "没有开启通讯录功能"),                 nullptr},
+    {"getAllContact",          alertUnless("isContacts", "没有开启通讯录功能"),                 nullptr},
+    {"addContact",             alertUnless("isContacts", "没有开启通讯录功能"),                 nullptr},
+    {"getClipboardText",       always,                                                          nullptr},
+    {"checkWX",                always,                                                          nullptr},
+    {"checkZFB",               always,                                                          nullptr},
+    {"getCacheSize",           always,                                                          nullptr},
+    {"tabbarColor",            always,                                                          nullptr},
+    {"tabbarAlpha",            always,                                                          nullptr},
+    {"navbarColor",            always,                                                          nullptr},
+    {"downRefresh",            alertUnless("jsControlRefresh", "没有开启js控制下拉刷新开关"),   nullptr},
+    {"ShareMultiImage",        alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"getNetType",             alertUnless("isNetwork", "没有开启获取网络状态功能"),            nullptr},
+    {"msgRing",                always,                                                          nullptr},
+    {"getVolume",              always,                                                          nullptr},
+    {"getVersion",             always,                                                          getAppVersion},
+    {"openBrowser",            always,                                                          nullptr},
+    {"ShareImgWithTxt",        alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"playVideo",              alertUnless("interceptVideo", "没有开启视频播放功能"),           nullptr},
+    {"monitorNetWork",         alertUnless("isNetwork", "没有开启获取网络状态功能"),            nullptr},
+    {"CloseMonitorNetWork",    alertUnless("isNetwork", "没有开启获取网络状态功能"),            nullptr},
+    {"brightness",             alertUnless("IsBrightness", "没有开启屏幕亮度功能"),             nullptr},
+    {"ChangeTabbar",           silentUnless("is_bottom_menu"),                                  nullptr},
+    {"tabbarForeverHidden",    alertUnless("JSControlTabBar", "没有开启隐藏菜单栏功能"),        nullptr},
+    {"navbarForeverHidden",    alertUnless("JSControlNavBar", "没有开启隐藏标题栏功能"),        nullptr},
+    {"phoneInfo",              alertUnless("isPhoneInfo", "没有开启获取手机设备信息功能"),      nullptr},
+    {"navbarAlpha",            silentUnless("is_nav_menu"),                                     nullptr},
+    {"navbarTitle",            always,                                                          nullptr},
+    {"OpenImages",             always,                                                          nullptr},
+    {"UnlockScreen",           alertUnless("IsBrightness", "没有开启屏幕亮度功能"),             nullptr},
+    {"AudioPlayBG",            alertUnless("jsAudioSwitch", "没有开启后台播放音频的功能"),      nullptr},
+    {"MonitorScreenshot",      alertUnless("isJsScreenshot", "没有开启截屏监听功能"),           nullptr},
+    {"SlideHideTab",           always,                                                          nullptr},
+    {"SlideHideNav",           always,                                                          nullptr},
+    {"Vibration",              always,                                                          nullptr},
+    {"ControlSlide",           always,                                                          nullptr},
+    {"GetStepCount",           alertUnless("isStepCount", "没有开启计步器功能"),                nullptr},
+    {"pushMsg",                always,                                                          nullptr},
+    {"CheckBiometrics",        alertUnless("is_fingerprint", "没有开启指纹验证功能"),           nullptr},
+    {"OpenMiniProgram",        alertUnless("jsOpenXCX", "没有开启打开小程序功能"),              nullptr},
+    {"ShareVideo",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"ShareMusic",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"QRCodeAlbum",            alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
+    {"QRCodeImgUrl",           alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
+    {"OpenWindow",             alertUnless("apiNewWind", "没有开启新窗口功能"),                 nullptr},
+    {"IAP",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
+    {"RestoredIAP",            always,                                                          nullptr},
+    {"WXPay",                  alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
+    {"CloseTopWindow",         always,                                                          nullptr},
+    {"CloseTopWindowRefresh",  always,                                                          nullptr},
+    {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             nullptr},
+    {"DownloadFileByPath",     alertUnless("isjsDownloadFile", "没有开启下载功能"),             nullptr},
+    {"CheckFirstInstall",      always,                                                          checkFirstInstall},
+    {"UNReplacementResource",  silentUnless("isReadResource"),                                  nullptr},
+    {"ReplacementResource",    silentUnless("isReadResource"),                                  nullptr},
+    {"StatusBarTextColor",     always,                                                          nullptr},
+    {"ControlOpenApp",         always,                                                          nullptr},
+    {"StartGyro",              always,                                                          nullptr},
+    {"StopGyro",               always,                                                          nullptr},
+    {"StopAccelerate",         always,                                                          nullptr},
+    {"StartAccelerate",        always,                                                          nullptr},
+    {"shareApplet",            alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"systemShareTxt",         always,                                                          nullptr},
+    {"systemShareImg",         always,                                                          nullptr},
+    {"systemShareImgs",        always,                                                          nullptr},
+    {"jsAIRecognition",        alertUnless("isBaiduAITextios", "没有开启AI文字识别功能"),       nullptr},
+    {"OXlogin",                alertUnless("isOXSai", "没有开启一键登录"),                      nullptr},
+    {"SmsStart",               alertUnless("isOXSai", "没有开启短信验证登录"),                  nullptr},
+    {"SmsCheck",               alertUnless("isOXSai", "没有开启短信验证登录"),                  nullptr},
+    {"openInterstitial",       always,                                                          nullptr},
+    {"loadFullScreenVideoAd",  always,                                                          nullptr},
+    {"showFullVoideoAd",       always,                                                          nullptr},
+    {"loadRewardVideoAd",      always,                                                          nullptr},
+    {"showRewardVideoAd",      always,                                                          nullptr},
+    {"JsSignInWithApple",      alertUnless("JsSignInWithApple", "没有开启苹果登录功能"),        nullptr},
+    {"FaceRegister",           alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
+    {"FaceDetectLogin",        alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
+    {"FaceAccountVerify",      alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
+    {"FaceLiveness",           always,                                                          nullptr},
+};
+// clang-format on
+
+static_assert(std::size(table) == 115);
+
+} // namespace
+
+std::span<const Command> commandTable() {
+    return table;
+}
+
+const Command* findCommand(QStringView name) {
+    for (const Command& command : table)
+        if (name == QLatin1String(command.name)) return &command;
+    return nullptr;
+}
+
+bool passesGate(const Gate& gate) {
+    if (gate.kind == Gate::Kind::Always) return true;
+    if (settings::isOn(QString::fromUtf8(gate.key))) return true;
+    if (gate.kind != Gate::Kind::SilentUnless)
+        ui::showAlert(ui::Alert{
+            QStringLiteral("提示"), QString::fromUtf8(gate.message), {ui::AlertButton::ok()}});
+    return false;
+}
+
+bool passesSwitchOf(QStringView commandName) {
+    const Command* command = findCommand(commandName);
+    return command && passesGate(command->gate);
+}
+
+} // namespace commands

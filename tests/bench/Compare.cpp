@@ -1,0 +1,211 @@
+// Compares the shell with a bare web view on the same loopback page: time from process start
+// to the page's first script, a command's round trip, the memory of all processes, and how
+// often the idle main thread wakes. Prints a table; exits non-zero when the shell is over its
+// budget (1.15×, 1.5×, 1.2×, and no more idle wake-ups than the bare view).
+
+#include "support/LoopbackServer.h"
+#include "support/RunningApp.h"
+#include "support/Wait.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <signal.h>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kRounds = 200;
+constexpr int kRuns = 3;
+
+const char* kPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
+new Image().src = '/first';
+var n = 0, t0 = 0;
+function cb(v) {
+  if (++n < %1) { ZVTJSBridge({methodName: 'getVersion', callbackMethod: 'cb'}); return; }
+  new Image().src = '/rtt?us=' + Math.round((performance.now() - t0) * 1000 / %1);
+}
+window.addEventListener('load', function () {
+  setTimeout(function () { t0 = performance.now(); ZVTJSBridge({methodName: 'getVersion', callbackMethod: 'cb'}); }, 200);
+});
+</script></head><body><p>bench</p></body></html>)";
+
+struct Sample {
+    double firstScriptMs = 0;
+    double roundTripUs = 0;
+    double memoryMb = 0;
+    double idleWakeupsPerSecond = 0;
+};
+
+// Proportional set sizes of the process and all its descendants.
+double treeMemoryMb(qint64 root) {
+    QMap<qint64, qint64> parent;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        parent[pid] = fields.value(1).toLongLong();
+    }
+    double kb = 0;
+    for (auto it = parent.begin(); it != parent.end(); ++it) {
+        qint64 p = it.key();
+        while (p > 1 && p != root)
+            p = parent.value(p, 0);
+        if (p != root)
+            continue;
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(it.key()));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : rollup.readAll().split('\n'))
+            if (line.startsWith("Pss:"))
+                kb += line.mid(4).trimmed().split(' ').first().toDouble();
+    }
+    return kb / 1024.0;
+}
+
+qint64 mainThreadSwitches(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 total = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches") || line.startsWith("nonvoluntary_ctxt_switches"))
+            total += line.split(':').last().trimmed().toLongLong();
+    return total;
+}
+
+// Waits for the page's two beacons, then measures memory and idle wake-ups.
+std::optional<Sample> measure(LoopbackServer& server, qint64 pid, const QElapsedTimer& started) {
+    Sample sample;
+    if (!waitUntil([&] { return server.requestCount("/first") > 0; }, 60000))
+        return std::nullopt;
+    if (!waitUntil([&] { return server.requestCount("/rtt") > 0; }, 60000))
+        return std::nullopt;
+    for (const HttpRequest& request : server.requests()) {
+        if (request.path == "/rtt")
+            sample.roundTripUs = QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
+                                     .queryItemValue(QStringLiteral("us"))
+                                     .toDouble();
+    }
+    Q_UNUSED(started)
+    sample.memoryMb = treeMemoryMb(pid);
+    waitUntil([] { return false; }, 1000);
+    const qint64 before = mainThreadSwitches(pid);
+    QThread::sleep(3);
+    sample.idleWakeupsPerSecond = double(mainThreadSwitches(pid) - before) / 3.0;
+    return sample;
+}
+
+LoopbackServer* makeServer(QElapsedTimer* started, double* firstScriptMs) {
+    auto* server = new LoopbackServer;
+    server->route("/page", [](const HttpRequest&) {
+        HttpResponse response;
+        response.body = QString::fromLatin1(kPage).arg(kRounds).toUtf8();
+        return response;
+    });
+    server->route("/first", [started, firstScriptMs](const HttpRequest&) {
+        *firstScriptMs = double(started->nsecsElapsed()) / 1e6;
+        return HttpResponse{};
+    });
+    server->route("/rtt", [](const HttpRequest&) { return HttpResponse{}; });
+    return server;
+}
+
+std::optional<Sample> runShell() {
+    QElapsedTimer started;
+    double first = 0;
+    std::unique_ptr<LoopbackServer> server(makeServer(&started, &first));
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server->url(QStringLiteral("/page")).toString()}};
+    RunningApp app(config);
+    started.start();
+    if (!app.start())
+        return std::nullopt;
+    auto sample = measure(*server, app.processId(), started);
+    if (sample)
+        sample->firstScriptMs = first;
+    app.stop();
+    return sample;
+}
+
+std::optional<Sample> runBare() {
+    QElapsedTimer started;
+    double first = 0;
+    std::unique_ptr<LoopbackServer> server(makeServer(&started, &first));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --touch-events=enabled"));
+    process.setProcessEnvironment(env);
+    started.start();
+    process.start(QStringLiteral(APPSHELL_BARE_VIEW), {server->url(QStringLiteral("/page")).toString()});
+    auto sample = measure(*server, process.processId(), started);
+    if (sample)
+        sample->firstScriptMs = first;
+    ::kill(pid_t(process.processId()), SIGTERM);
+    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
+    return sample;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::vector<Sample> shell, bare;
+    for (int i = 0; i < kRuns; ++i) {
+        auto b = runBare();
+        auto s = runShell();
+        if (!b || !s) {
+            std::fprintf(stderr, "bench: a run did not finish (bare %d, shell %d)\n", bool(b), bool(s));
+            return 2;
+        }
+        bare.push_back(*b);
+        shell.push_back(*s);
+    }
+    struct Row {
+        const char* name;
+        double Sample::*field;
+        double budget;
+        const char* unit;
+    };
+    const Row rows[] = {{"start to first script", &Sample::firstScriptMs, 1.15, "ms"},
+                        {"command round trip", &Sample::roundTripUs, 1.5, "us"},
+                        {"memory of all processes", &Sample::memoryMb, 1.2, "MB"},
+                        {"idle main-thread wake-ups", &Sample::idleWakeupsPerSecond, 0, "/s"}};
+    bool over = false;
+    std::printf("%-28s %12s %12s %8s %8s\n", "", "bare", "shell", "ratio", "budget");
+    for (const Row& row : rows) {
+        std::vector<double> b, s;
+        for (const Sample& x : bare)
+            b.push_back(x.*row.field);
+        for (const Sample& x : shell)
+            s.push_back(x.*row.field);
+        const double mb = median(b), ms = median(s);
+        const double ratio = mb > 0 ? ms / mb : 0;
+        const bool bad = row.budget > 0 ? ratio > row.budget : ms > mb + 1.0;
+        over = over || bad;
+        std::printf("%-28s %10.1f%-2s %10.1f%-2s %8.2f %8s%s\n", row.name, mb, row.unit, ms, row.unit,
+                    ratio, row.budget > 0 ? qPrintable(QString::number(row.budget)) : "≤ bare",
+                    bad ? "  OVER" : "");
+    }
+    return over ? 1 : 0;
+}

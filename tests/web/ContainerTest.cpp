@@ -1,0 +1,231 @@
+// The container with the real engine: the bridge from a page to its commands and back, the
+// user agent, the load indicators.
+
+#include "EngineFixture.h"
+#include "base/Bundle.h"
+#include "base/Journal.h"
+#include "base/Plist.h"
+#include "base/Settings.h"
+#include "base/SettingsCipher.h"
+#include "web/PWKWebView.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using testing_support::HttpRequest;
+using testing_support::HttpResponse;
+using testing_support::LoopbackServer;
+using testing_support::waitUntil;
+
+namespace {
+
+// A host that only counts what the container tells it.
+class Host : public PWKWebViewDelegate {
+public:
+    int started = 0, finished = 0, failed = 0, loading = 0;
+    QList<int> codes;
+    void webViewDidStartLoad(PWKWebView*) override { ++started; }
+    void webViewDidFinishLoad(PWKWebView*) override { ++finished; }
+    void webViewDidFailLoad(PWKWebView*, const platform::LoadError& e) override {
+        ++failed;
+        codes << e.code;
+    }
+    void webViewLoading(PWKWebView*) override { ++loading; }
+    QString webViewTitle() override { return {}; }
+    void setVCTitle(const QString&) override {}
+};
+
+class ContainerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
+    // Settings first: the container reads them when it makes its first web view.
+    void start(const QVariantMap& settings) {
+        ASSERT_TRUE(Folders::setCurrent(data.path()));
+        QFile file(bundle.filePath(QStringLiteral("Setting.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settings_cipher::encrypt(plist::toXml(settings)));
+        file.close();
+        QFile info(bundle.filePath(QStringLiteral("Info.plist")));
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(plist::toXml(QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("3.1")}}));
+        info.close();
+        Bundle::setMain(bundle.path());
+        GetPlist::resetForTesting();
+        journal::open(data.filePath(QStringLiteral("journal.jsonl")));
+        engine = std::make_unique<webengine::Engine>(&reachability);
+        PWKWebView::setEngine(engine.get());
+        container = std::make_unique<PWKWebView>();
+        container->resize(375, 667);
+        container->setDelegate(&host);
+        container->myWebView();
+        container->show();
+    }
+    void TearDown() override {
+        container.reset();
+        PWKWebView::setEngine(nullptr);
+        engine.reset();
+        GetPlist::resetForTesting();
+    }
+
+    bool load(const QString& path) {
+        const int before = host.finished + host.failed;
+        container->myWebView()->load(server.url(path));
+        return waitUntil([&] { return host.finished + host.failed > before; }, 20000);
+    }
+    QVariant evaluate(const QString& script) {
+        QVariant result;
+        bool answered = false;
+        container->myWebView()->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            answered = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return answered; }));
+        return result;
+    }
+    QList<QJsonObject> alerts() {
+        QList<QJsonObject> found;
+        QFile file(data.filePath(QStringLiteral("journal.jsonl")));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                if (entry.value(QStringLiteral("call")).toString() == QLatin1String("alert"))
+                    found << entry;
+            }
+        return found;
+    }
+
+    QTemporaryDir data, bundle;
+    engine_test::FakeReachability reachability;
+    std::unique_ptr<webengine::Engine> engine;
+    std::unique_ptr<PWKWebView> container;
+    LoopbackServer server;
+    Host host;
+};
+
+const QString kHostile = QStringLiteral("a'b\\c\n');alert(1)//");
+
+} // namespace
+
+TEST_F(ContainerTest, AFramesFirstScriptGetsItsAnswerExactlyAndNothingRuns) {
+    start({{QStringLiteral("buildVersion"), kHostile}});
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse r;
+        r.body = R"(<html><body><script>
+            window.alerted = 0; window.alert = function () { window.alerted++; };
+            var finished = 0; function appFinishiLoad() { finished++; }
+            </script><iframe src="/frame"></iframe><a id="next" href="/next">next</a></body></html>)";
+        return r;
+    });
+    server.route("/frame", [](const HttpRequest&) {
+        HttpResponse r;
+        r.body = R"(<html><body><script>
+            window.parent.frameAlerted = 0; window.alert = function () { window.parent.frameAlerted++; };
+            var finished = 0; function appFinishiLoad() { finished++; }
+            function onBuild(v) { window.parent.got = v; }
+            ZVTJSBridge({methodName: 'getBuild', callbackMethod: 'onBuild'});
+            </script></body></html>)";
+        return r;
+    });
+    server.route("/next", [](const HttpRequest&) {
+        HttpResponse r;
+        r.body = "<html><body>next</body></html>";
+        return r;
+    });
+    ASSERT_TRUE(load(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("typeof window.got")).toString() == QLatin1String("string"); }));
+    EXPECT_EQ(evaluate(QStringLiteral("window.got")).toString(), kHostile);
+    EXPECT_EQ(evaluate(QStringLiteral("window.alerted + window.frameAlerted")).toInt(), 0);
+    // appFinishiLoad runs in the page and in its frame, and again when the page comes back.
+    EXPECT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("finished")).toInt() >= 1; }));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("frames[0].finished")).toInt() >= 1; }));
+    ASSERT_TRUE(load(QStringLiteral("/next")));
+    const int before = host.finished;
+    container->myWebView()->goBack();
+    ASSERT_TRUE(waitUntil([&] { return host.finished > before; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("typeof finished == 'number' && finished >= 1")).toBool(); }));
+}
+
+TEST_F(ContainerTest, OffSwitchesAlertAndNeverAnswer) {
+    start({});
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse r;
+        r.body = R"(<html><body><script>
+            window.answers = 0; function cb() { window.answers++; }
+            ZVTJSBridge({methodName: 'copyText', callbackMethod: 'cb'});
+            ZVTJSBridge({methodName: 'getWifiSSID', callbackMethod: 'cb'});
+            ZVTJSBridge({methodName: 'Share', callbackMethod: 'cb'});
+            ZVTJSBridge({methodName: 'getVersion', callbackMethod: 'cb'});
+            </script></body></html>)";
+        return r;
+    });
+    ASSERT_TRUE(load(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("window.answers")).toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !alerts().isEmpty(); }));
+    const QJsonObject alert = alerts().first();
+    EXPECT_EQ(alert.value(QStringLiteral("title")).toString(), QStringLiteral("提示"));
+    EXPECT_EQ(alert.value(QStringLiteral("message")).toString(), QStringLiteral("没有开启复制文本功能"));
+    EXPECT_EQ(alerts().size(), 1);
+}
+
+TEST_F(ContainerTest, TheFirstRequestCarriesTheAppsUserAgent) {
+    start({{QStringLiteral("userAgentType"), QStringLiteral("1")}});
+    server.route("/", [](const HttpRequest&) { return HttpResponse{}; });
+    ASSERT_TRUE(load(QStringLiteral("/")));
+    const QByteArray agent = server.requests().first().headers.value("user-agent");
+    EXPECT_TRUE(agent.endsWith(" MicroMessenger/5.0.1 zvt/1.0")) << agent.constData();
+    EXPECT_EQ(agent.count("zvt/1.0"), 1);
+}
+
+TEST_F(ContainerTest, AMissingPageIsAFinishedPageAndARefusedConnectionAFailure) {
+    start({});
+    server.route("/missing", [](const HttpRequest&) {
+        HttpResponse r;
+        r.status = 404;
+        r.body = "<html><body><h1 id=site>site's own 404</h1></body></html>";
+        return r;
+    });
+    ASSERT_TRUE(load(QStringLiteral("/missing")));
+    EXPECT_EQ(host.finished, 1);
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('site').textContent")).toString(),
+              QStringLiteral("site's own 404"));
+    server.close();
+    EXPECT_TRUE(load(QStringLiteral("/gone")));
+    EXPECT_EQ(host.failed, 1);
+    EXPECT_TRUE(container->loadFail);
+    EXPECT_EQ(container->errorCode, host.codes.value(0));
+    EXPECT_NE(container->errorCode, 0);
+}
+
+TEST_F(ContainerTest, CookiesAreSharedByEveryContainerAndStayWithTheirHost) {
+    start({});
+    server.route("/set", [](const HttpRequest&) {
+        HttpResponse r;
+        r.headers.emplace_back("Set-Cookie", "session=abc; HttpOnly; Path=/");
+        r.body = "<html><body>set</body></html>";
+        return r;
+    });
+    server.route("/look", [](const HttpRequest&) { return HttpResponse{}; });
+    ASSERT_TRUE(load(QStringLiteral("/set")));
+
+    // Another container (another tab, a secondary page) sends it too.
+    Host otherHost;
+    PWKWebView other;
+    other.setDelegate(&otherHost);
+    other.resize(375, 667);
+    other.show();
+    other.myWebView()->load(server.url(QStringLiteral("/look")));
+    ASSERT_TRUE(waitUntil([&] { return otherHost.finished > 0; }, 20000));
+    EXPECT_EQ(server.requests().last().headers.value("cookie"), QByteArray("session=abc"));
+
+    // ...but never to another host.
+    QUrl elsewhere = server.url(QStringLiteral("/look"));
+    elsewhere.setHost(QStringLiteral("localhost"));
+    other.myWebView()->load(elsewhere);
+    ASSERT_TRUE(waitUntil([&] { return otherHost.finished > 1; }, 20000));
+    EXPECT_FALSE(server.requests().last().headers.contains("cookie"));
+}

@@ -1,0 +1,14 @@
+# The bridge and the command table. Script literals are read back by a JavaScript engine,
+# the one of Qt Qml, which a test needs no page for.
+find_package(Qt6 REQUIRED COMPONENTS Qml)
+appshell_test(commands_test
+  SOURCES
+    commands/CommandFixtures.h
+    commands/ScriptTextTest.cpp
+    commands/JsonTextTest.cpp
+    commands/CommandMessageTest.cpp
+    commands/BridgeTest.cpp
+    commands/DispatcherTest.cpp
+    commands/HandlersTest.cpp
+    commands/LocationCommandsTest.cpp
+  LINKS appshell_web Qt6::Qml)
