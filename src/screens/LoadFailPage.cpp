@@ -2,9 +2,8 @@
 
 #include "screens/LocalPages.h"
 #include "web/PWKWebView.h"
+#include "web/bridge/ScriptText.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QWidget>
 
 const QString LoadFailPage::kHandler = QStringLiteral("local_tarvix_obj");
@@ -50,10 +49,7 @@ void LoadFailPage::run(const QString& script) {
 }
 
 QString pageFunctionCall(const QString& name, const QString& argument) {
-    // A one-element JSON array is a script array literal; its element is the string literal.
-    QByteArray literal = QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact);
-    literal = literal.mid(1, literal.size() - 2);
-    return name + QLatin1Char('(') + QString::fromUtf8(literal) + QLatin1Char(')');
+    return name + QLatin1Char('(') + script_text::jsStringLiteral(argument) + QLatin1Char(')');
 }
 
 QStringList failPageScripts(int code, const QString& description) {

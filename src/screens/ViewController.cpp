@@ -7,7 +7,6 @@
 #include "base/Settings.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
-#include "screens/ChromeFlags.h"
 #include "screens/CustomNavBar.h"
 #include "screens/LoadFailPage.h"
 #include "screens/LocalPages.h"
@@ -16,6 +15,7 @@
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
+#include "web/ChromeFlags.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -236,7 +236,7 @@ bool ViewController::isLandscapeNow() const {
 bool ViewController::statusBarHiddenNow() const {
     if (auto* window = ui::PhoneWindow::current()) return window->statusBar()->isBarHidden();
     const ChromeFlags* flags = ChromeFlags::current();
-    return flags && flags->currentSBarHidden();
+    return flags && flags->statusBarHiddenNow();
 }
 
 int ViewController::statusBarFrameHeight() const {
@@ -253,7 +253,7 @@ void ViewController::statusBarOrientationChange() {
     in.statusBarHeight = statusBarFrameHeight();
     in.navBarHideen = navBarHideen;
     in.notched = ui::deviceIsNotched();
-    in.currentSBarHidden = flags && flags->currentSBarHidden();
+    in.currentSBarHidden = flags && flags->statusBarHiddenNow();
     in.navAlpha = m_container->navAlpha;
     const bar_layout::RotationLayout out = bar_layout::rotationLayout(in);
     changeOri = false;
@@ -397,7 +397,7 @@ std::optional<bool> ViewController::webView(PWKWebView*, const platform::Navigat
 void ViewController::webViewDidStartLoad(PWKWebView* container) {
     const std::optional<QVariantMap>& page = container->preloadDic;
     ChromeFlags* flags = ChromeFlags::current();
-    const std::optional<QString> forever = flags ? flags->foreverOrientation() : std::nullopt;
+    const std::optional<QString> forever = flags ? flags->foreverOrientationCode() : std::nullopt;
     const bool navMenu = settings::isOn(QStringLiteral("is_nav_menu"));
     if (page) {
         const QString wanted = preference(page, "ControlOrientation");

@@ -3,6 +3,7 @@
 #include "screens/LocalPages.h"
 #include "screens/PageTitle.h"
 #include "support/FakeDevice.h"
+#include "web/bridge/ScriptText.h"
 
 #include <QFile>
 
@@ -106,8 +107,7 @@ TEST(LoadFailPage, ScriptsForTheReason) {
         {-1005, "", "setErrorTitle(\"网络已断开\")"},
         {-1001, "timed out", "setErrorTitle(\"网络请求超时\")"},
         {-1004, "", "setErrorTitle(\"网络请求失败\")"},
-        // Outside text is a string literal, never script.
-        {-1003, "x')+alert(1)//\\\n\"", R"(setErrorTitle("x')+alert(1)//\\\n\""))"},
+        {-1004, "refused", "setErrorTitle(\"refused\")"},
     };
     for (const Case& c : cases) {
         const QStringList scripts = failPageScripts(c.code, QString::fromUtf8(c.description));
@@ -115,4 +115,8 @@ TEST(LoadFailPage, ScriptsForTheReason) {
         EXPECT_EQ(scripts[0], QString::fromUtf8(c.title)) << c.code;
         EXPECT_EQ(scripts[1], QStringLiteral("setErrorCode(\"错误码：%1\")").arg(c.code));
     }
+    // The engine's own description is a string literal, never script.
+    const QString hostile = QStringLiteral("x')+alert(1)//\\\n\"");
+    EXPECT_EQ(failPageScripts(-1003, hostile).value(0),
+              QStringLiteral("setErrorTitle(%1)").arg(script_text::jsStringLiteral(hostile)));
 }

@@ -1,11 +1,11 @@
 #include "screens/ViewController.h"
 #include "ScreenFixtures.h"
 #include "base/UserDefaults.h"
-#include "screens/ChromeFlags.h"
 #include "screens/CustomNavBar.h"
 #include "support/FakeDevice.h"
 #include "support/Wait.h"
 #include "ui/PhoneWindow.h"
+#include "web/ChromeFlags.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -28,9 +28,14 @@ public:
     std::optional<QString> forever;
     QList<int> orientations;
 
-    bool currentSBarHidden() const override { return statusBarHidden; }
-    std::optional<QString> foreverOrientation() const override { return forever; }
+    bool showNavBarFlag() const override { return false; }
+    bool showTabBarFlag() const override { return false; }
+    bool statusBarHiddenForever() const override { return false; }
+    bool statusBarHiddenNow() const override { return statusBarHidden; }
+    void setStatusBarHiddenNow(bool hidden) override { statusBarHidden = hidden; }
+    std::optional<QString> foreverOrientationCode() const override { return forever; }
     void setScreenOrientation(int code) override { orientations.append(code); }
+    void hiddenLunchImageWithResult(std::function<void(bool)> done) override { done(true); }
 };
 
 // A main page screen as the window's root, on fake web views.
