@@ -1,0 +1,645 @@
+#include "screens/ViewController.h"
+
+#include "base/Bundle.h"
+#include "base/Colour.h"
+#include "base/DeviceIdentity.h"
+#include "base/Http.h"
+#include "base/Settings.h"
+#include "platform/Platform.h"
+#include "platform/Reachability.h"
+#include "screens/CustomNavBar.h"
+#include "screens/LoadFailPage.h"
+#include "screens/LocalPages.h"
+#include "screens/PageTitle.h"
+#include "ui/Motion.h"
+#include "ui/Notch.h"
+#include "ui/PhoneWindow.h"
+#include "ui/StatusBar.h"
+#include "web/ChromeFlags.h"
+
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QResizeEvent>
+
+namespace {
+
+bool hasFunction(const QString& code) {
+    return !code.isEmpty() && code != QLatin1String("-1");
+}
+
+QString preference(const std::optional<QVariantMap>& preferences, const char* key) {
+    if (!preferences) return {};
+    return preferences->value(QLatin1String(key)).toString();
+}
+
+bool showsPageBar(const std::optional<QVariantMap>& preferences) {
+    return preference(preferences, "NavBarShow") == QLatin1String("1");
+}
+
+QImage bundleImage(const QString& name) {
+    if (name.isEmpty()) return {};
+    const QString path = Bundle::main().resourcePath(name);
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
+/// A page's colour text as the title takes it; text of the wrong length gives the label's
+/// default colour.
+QColor pageColour(const QString& text) {
+    return colour::colorWithHexString(text, 1).value_or(QColor(Qt::black));
+}
+
+} // namespace
+
+ViewController::ViewController(QWidget* parent) : ui::Screen(parent) {}
+
+ViewController::~ViewController() {
+    // The fail page's web view goes while its widget is still a child here.
+    delete m_failPage;
+    if (m_container) {
+        m_container->setDelegate(nullptr);
+        m_container->setJsDelegate(nullptr);
+    }
+}
+
+QLabel* ViewController::titleLabel() const {
+    return m_navView ? m_navView->titleLabel() : nullptr;
+}
+NavBarButton* ViewController::leftButton() const {
+    return m_navView ? m_navView->leftButton() : nullptr;
+}
+NavBarButton* ViewController::rightBtn() const {
+    return m_navView ? m_navView->rightButton() : nullptr;
+}
+NavBarLine* ViewController::navBarLineView() const {
+    return m_navView ? m_navView->lineView() : nullptr;
+}
+platform::WebView* ViewController::errorWebView() const {
+    return m_failPage ? m_failPage->errorWebView() : nullptr;
+}
+
+// MARK: load
+
+void ViewController::viewDidLoad() {
+    // Cleaning the caches on a new build version, the other screens' notifications, the bottom
+    // strip, the saved cookies and the full network watch join this sequence with their
+    // screens.
+    isLocalHTML = LocalPages::getIsLocalHTML(m_beginUrl);
+    const bool tabMode = settings::isOn(QStringLiteral("is_bottom_menu"));
+    iphonexBottom = settings::isOn(QStringLiteral("iphonexBottom")) || tabMode;
+
+    m_container = new PWKWebView(this);
+    m_navView = new CustomNavBar(this);
+    m_bottomView = new QWidget(this);
+    m_bottomView->setAutoFillBackground(true);
+    QPalette bottomPalette = m_bottomView->palette();
+    bottomPalette.setColor(QPalette::Window,
+                           setting::directColour(settings::value(QStringLiteral("iPhoneXColor"))));
+    m_bottomView->setPalette(bottomPalette);
+    m_bottomView->lower();
+    m_showMenuView = new QWidget(this);
+    m_showMenuView->hide();
+
+    if (auto* window = ui::PhoneWindow::current())
+        connect(window, &ui::PhoneWindow::interfaceOrientationChanged, this,
+                &ViewController::statusBarOrientationChange);
+
+    scorllHiddenNavbar = settings::isOn(QStringLiteral("SlideHideNavLayout"));
+    scorllHiddenTabbar = settings::isOn(QStringLiteral("SlideHideTabLayout"));
+
+    const double alpha = settings::number(QStringLiteral("NavBarAlpha"));
+    statusBarHeight = statusBarFrameHeight();
+    setUpNavBar(alpha);
+
+    tabbarAlpha = float(settings::number(QStringLiteral("TabbarAlpha")));
+    QSize view = size();
+    if (view.isEmpty() && ui::PhoneWindow::current()) view = ui::PhoneWindow::current()->size();
+    applyBottomDistances(view.height() >= view.width(), true);
+
+    _urlStr = m_beginUrl;
+    m_failPage = new LoadFailPage(this);
+    connect(m_failPage, &LoadFailPage::retryRequested, this, &ViewController::localReload);
+
+    m_container->setDelegate(this);
+    m_container->setJsDelegate(this);
+    if (m_container->navAlpha < 0) m_container->navAlpha = alpha;
+
+    if (!(tabMode && !m_loadUrl) && !isLocalHTML)
+        m_container->myWebView()->load(encodedStartUrl(_urlStr));
+    if (isLocalHTML)
+        m_container->myWebView()->load(
+            urlForResourcePath(LocalPages::getHtmlPathWithLocalHtml(m_beginUrl)));
+
+    if (alpha == 0) {
+        m_navView->setCanTouch(false);
+        m_navView->titleLabel()->hide();
+    }
+    isObserver = false;
+    layOut();
+    // The view loads as it first appears: pieces made now must be shown by hand.
+    m_container->show();
+    m_navView->show();
+    m_bottomView->show();
+}
+
+void ViewController::setUpNavBar(double alpha) {
+    const bar_layout::LoadBar bar =
+        bar_layout::loadBar(statusBarHeight, settings::isOn(QStringLiteral("is_nav_menu")), alpha);
+    navBarHeight = bar.navBarHeight;
+    navBarHideen = bar.navBarHideen;
+    constraints.leftBtnTop = bar.leftBtnTop;
+    constraints.navHight = bar.navHight;
+    constraints.webViewTop = bar.webViewTop;
+    QLabel* title = m_navView->titleLabel();
+    NavBarLine* line = m_navView->lineView();
+    m_lineAlpha = alpha;
+
+    if (!navBarHideen) {
+        applyTitleColour(m_titleColor);
+        if (const double size = settings::number(QStringLiteral("NavBarTitleFont")); size != 0) {
+            QFont font = title->font();
+            font.setPixelSize(int(size));
+            title->setFont(font);
+        }
+        const QString type = settings::text(QStringLiteral("navBackgroundType"));
+        if (type == QLatin1String("1")) {
+            m_navView->setContents(imageByApplyingAlpha(
+                alpha, bundleImage(settings::text(QStringLiteral("navBackgroundImageiOS")))));
+        } else if (type == QLatin1String("0")) {
+            m_navView->setBackgroundColour(m_navBgColor);
+            navForeverColor = m_navBgColor;
+        }
+        const bool showTitle = settings::isOn(QStringLiteral("isNavTitle"));
+        title->setVisible(showTitle);
+        if (showTitle && !this->title().isEmpty()) title->setText(this->title());
+        line->setVisible(alpha >= 1);
+        restoreConfiguredButton(Side::Left);
+        restoreConfiguredButton(Side::Right);
+        line->setColour(
+            setting::directColour(settings::value(QStringLiteral("NavBarLineColor")), alpha));
+    } else {
+        line->hide();
+        m_navView->setBackgroundColour(
+            setting::directColour(settings::value(QStringLiteral("StatusBarColor")), alpha));
+        title->hide();
+        scorllHiddenNavbar = false;
+    }
+}
+
+void ViewController::applyBottomDistances(bool portrait, bool atLoad) {
+    bar_layout::BottomSettings bottom;
+    bottom.tabMode = settings::isOn(QStringLiteral("is_bottom_menu"));
+    bottom.copyrightBtn = settings::isOn(QStringLiteral("is_copyrightBtn"));
+    bottom.tabbarAlpha = tabbarAlpha;
+    bottom.bottomMenuHeight = int(settings::integer(QStringLiteral("bottom_menu_height")));
+    bottom.reserveInset = iphonexBottom && ui::deviceIsNotched();
+    const bar_layout::BottomDistances distances = bar_layout::bottomDistances(bottom, portrait);
+    tabBarHiddenHeight = distances.tabBarHiddenHeight;
+    tabBarNotHiddenHeight = distances.tabBarNotHiddenHeight;
+    // Until the tab bar controller places its bar, the bar counts as shown.
+    constraints.webViewBottom =
+        atLoad ? bar_layout::webViewBottomAtLoad(bottom, distances)
+               : bar_layout::webViewBottomAfterRotation(bottom, distances, false);
+}
+
+void ViewController::layOut() {
+    if (!m_navView) return;
+    const bar_layout::Frames frames = bar_layout::frames(size(), constraints);
+    m_container->setGeometry(frames.container);
+    if (auto* fail = errorWebView()) {
+        fail->widget()->setGeometry(frames.container);
+        fail->widget()->stackUnder(m_container);
+        fail->widget()->show();
+    }
+    m_bottomView->setGeometry(frames.bottomView);
+    m_navView->place(frames);
+}
+
+void ViewController::resizeEvent(QResizeEvent* event) {
+    ui::Screen::resizeEvent(event);
+    layOut();
+}
+
+// MARK: orientation and status bar
+
+int ViewController::orientationCode() const {
+    if (auto* window = ui::PhoneWindow::current())
+        return bar_layout::statusBarOrientationCode(window->interfaceOrientation());
+    return width() > height() ? 3 : 1;
+}
+
+bool ViewController::isLandscapeNow() const {
+    const int code = orientationCode();
+    return code == 3 || code == 4;
+}
+
+bool ViewController::statusBarHiddenNow() const {
+    if (auto* window = ui::PhoneWindow::current()) return window->statusBar()->isBarHidden();
+    const ChromeFlags* flags = ChromeFlags::current();
+    return flags && flags->statusBarHiddenNow();
+}
+
+int ViewController::statusBarFrameHeight() const {
+    if (auto* window = ui::PhoneWindow::current()) return window->statusBar()->barHeight();
+    return ui::statusBarHeight(ui::deviceIsNotched(), isLandscapeNow(), false);
+}
+
+void ViewController::statusBarOrientationChange() {
+    if (!m_navView) return;
+    const ChromeFlags* flags = ChromeFlags::current();
+    bar_layout::RotationInputs in;
+    in.orientation = orientationCode();
+    in.changeOri = changeOri;
+    in.statusBarHeight = statusBarFrameHeight();
+    in.navBarHideen = navBarHideen;
+    in.notched = ui::deviceIsNotched();
+    in.currentSBarHidden = flags && flags->statusBarHiddenNow();
+    in.navAlpha = m_container->navAlpha;
+    const bar_layout::RotationLayout out = bar_layout::rotationLayout(in);
+    changeOri = false;
+    statusBarHeight = out.statusBarHeight;
+    navBarHeight = out.navBarHeight;
+    if (!out.moveBar) return;
+    if (out.leftBtnTop) constraints.leftBtnTop = *out.leftBtnTop;
+    if (out.buttonInset) constraints.leftBtnL = constraints.rightBtnR = *out.buttonInset;
+    if (out.bottomPortrait) applyBottomDistances(*out.bottomPortrait, false);
+    constraints.navHight = out.navHight;
+    constraints.webViewTop = out.webViewTop;
+    layOut();
+}
+
+void ViewController::statusBarHidden(bool barHidden) {
+    isStatusBarHidden = barHidden;
+    if (!m_navView) return;
+    const bar_layout::StatusBarLayout out = bar_layout::statusBarLayout(
+        barHidden, ui::deviceIsNotched(), navBarHideen, width() > height());
+    if (out.leftBtnTop) constraints.leftBtnTop = *out.leftBtnTop;
+    constraints.navHight = out.navHight;
+    layOut();
+}
+
+void ViewController::keyboardWillShow() {
+    keyboardShow = true;
+    if (m_container) keyBoardPoint = m_container->contentOffset();
+}
+
+void ViewController::keyboardWillHide() {
+    keyboardShow = false;
+    if (m_container) m_container->setContentOffset(keyBoardPoint);
+}
+
+// MARK: buttons and title
+
+void ViewController::setLeftBtnStrFunction(const QString& code) {
+    setButtonCode(Side::Left, code);
+}
+
+void ViewController::setRightBtnStrFunction(const QString& code) {
+    setButtonCode(Side::Right, code);
+}
+
+void ViewController::setButtonCode(Side side, const QString& code) {
+    (side == Side::Left ? m_leftBtnStrFunction : m_rightBtnStrFunction) = code;
+    if (NavBarButton* button = side == Side::Left ? leftButton() : rightBtn())
+        button->setShown(hasFunction(code));
+}
+
+void ViewController::restoreConfiguredButton(Side side) {
+    const bool left = side == Side::Left;
+    const QString code = settings::text(left ? QStringLiteral("NavBarLeftBtnFunction")
+                                             : QStringLiteral("NavBarRightBtnFunction"));
+    setButtonCode(side, code);
+    if (hasFunction(code))
+        (left ? leftButton() : rightBtn())
+            ->setImage(bundleImage(
+                settings::text(left ? QStringLiteral("LeftBtn") : QStringLiteral("RightBtn"))));
+}
+
+void ViewController::jsCtrlNavLeftBtnFun(const QString& function, const QString& imageUrl,
+                                         bool forever) {
+    ctrlNavButton(Side::Left, function, imageUrl, forever);
+}
+
+void ViewController::jsCtrlNavRightBtnFun(const QString& function, const QString& imageUrl,
+                                          bool forever) {
+    ctrlNavButton(Side::Right, function, imageUrl, forever);
+}
+
+void ViewController::ctrlNavButton(Side side, const QString& code, const QString& imageUrl,
+                                   bool forever) {
+    if (!m_navView) return;
+    setButtonCode(side, code);
+    (side == Side::Left ? changeLaftBtn : changeRightBtn) = !forever;
+    if (hasFunction(code)) loadButtonImage(side, code, imageUrl);
+}
+
+void ViewController::loadButtonImage(Side side, const QString& code, const QString& imageUrl) {
+    QPointer<NavBarButton> button = side == Side::Left ? leftButton() : rightBtn();
+    const QString fallback = code + QStringLiteral("navBtn.png");
+    const QUrl url(imageUrl);
+    const QString scheme = url.scheme().toLower();
+    if (imageUrl.isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        button->setImage(bundleImage(fallback));
+        return;
+    }
+    QNetworkReply* reply = http::manager().get(http::request(url));
+    connect(reply, &QNetworkReply::finished, button, [reply, button, fallback] {
+        reply->deleteLater();
+        QImage image;
+        if (reply->error() == QNetworkReply::NoError) image.loadFromData(reply->readAll());
+        if (button) button->setImage(image.isNull() ? bundleImage(fallback) : image);
+    });
+}
+
+void ViewController::applyTitleColour(const QColor& colour) {
+    if (!m_navView) return;
+    QLabel* title = m_navView->titleLabel();
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    title->setPalette(palette);
+}
+
+void ViewController::showOwnOrPageTitle(bool progressTick) {
+    platform::WebView* page = m_container->myWebView();
+    page_title::Inputs in;
+    in.jsTitle = jsTitle;
+    in.screenTitle = title();
+    in.currentUrl = page->url().toString();
+    in.beginUrl = m_beginUrl;
+    in.documentTitle = page->title();
+    in.canGoBack = page->canGoBack();
+    in.progressTick = progressTick;
+    in.isNewWindows = m_container->isNewWindows;
+    m_navView->titleLabel()->setText(page_title::titleFor(in));
+}
+
+void ViewController::restoreNavBackground() {
+    const QString type = settings::text(QStringLiteral("navBackgroundType"));
+    if (type == QLatin1String("1")) {
+        m_navView->setBackgroundColour(Qt::transparent);
+        m_navView->setContents(imageByApplyingAlpha(
+            settings::number(QStringLiteral("NavBarAlpha")),
+            bundleImage(settings::text(QStringLiteral("navBackgroundImageiOS")))));
+    } else if (type == QLatin1String("0")) {
+        m_navView->setContents({});
+        m_navView->setBackgroundColour(navForeverColor);
+    }
+    changeNavColor = false;
+}
+
+// MARK: container events
+
+std::optional<bool> ViewController::webView(PWKWebView*, const platform::NavigationAction&) {
+    return true;
+}
+
+void ViewController::webViewDidStartLoad(PWKWebView* container) {
+    const std::optional<QVariantMap>& page = container->preloadDic;
+    ChromeFlags* flags = ChromeFlags::current();
+    const std::optional<QString> forever = flags ? flags->foreverOrientationCode() : std::nullopt;
+    const bool navMenu = settings::isOn(QStringLiteral("is_nav_menu"));
+    if (page) {
+        const QString wanted = preference(page, "ControlOrientation");
+        if (!wanted.isEmpty() && flags) {
+            // "All" and "portrait" give way to an orientation a page chose for good.
+            if (wanted == QLatin1String("0") || wanted == QLatin1String("1")) {
+                if (forever && *forever != wanted) flags->setScreenOrientation(wanted.toInt());
+            } else {
+                flags->setScreenOrientation(wanted.toInt());
+            }
+        }
+        if (navMenu && showsPageBar(page)) {
+            if (const QString text = preference(page, "Title"); !text.isEmpty())
+                m_navView->titleLabel()->setText(text);
+            applyTitleColour(pageColour(preference(page, "TitleColor")));
+            for (const Side side : {Side::Left, Side::Right}) {
+                const bool left = side == Side::Left;
+                const QString code = preference(page, left ? "LeftBarFun" : "RightBarFun");
+                if (code == QLatin1String("-2")) {
+                    restoreConfiguredButton(side);
+                } else if (!hasFunction(code)) {
+                    setButtonCode(side, {});
+                    (left ? changeLaftBtn : changeRightBtn) = true;
+                } else {
+                    ctrlNavButton(side, code, preference(page, left ? "LeftBarImg" : "RightBarImg"),
+                                  false);
+                }
+            }
+        }
+    } else if (navMenu) {
+        QString here = QString::number(orientationCode());
+        if (here == QLatin1String("3")) here = QStringLiteral("2");
+        if (flags && forever && *forever != here) {
+            flags->setScreenOrientation(forever->toInt());
+        } else if (flags && !forever && here != QLatin1String("1") && here != QLatin1String("0")) {
+            flags->setScreenOrientation(0);
+            changeOri = true;
+        }
+        applyTitleColour(m_titleColor);
+        // Each flag brings back its own button only, so a button set for good stays.
+        if (changeLaftBtn) restoreConfiguredButton(Side::Left);
+        if (changeRightBtn) restoreConfiguredButton(Side::Right);
+        if (changeNavColor) restoreNavBackground();
+    }
+    container->show();
+}
+
+void ViewController::webViewDidFinishLoad(PWKWebView* container) {
+    firstLoadState = 2;
+    if (!m_navView->titleLabel()->text().isEmpty() ||
+        !settings::isOn(QStringLiteral("is_nav_menu")) ||
+        !settings::isOn(QStringLiteral("isNavTitle")))
+        return;
+    const std::optional<QVariantMap>& page = container->preloadDic;
+    const QString pageTitle = preference(page, "Title");
+    if (page && !pageTitle.isEmpty() && showsPageBar(page)) {
+        m_navView->titleLabel()->setText(pageTitle);
+    } else {
+        showOwnOrPageTitle(false);
+    }
+}
+
+void ViewController::webViewLoading(PWKWebView* container) {
+    if (!m_navView) return;
+    const std::optional<QVariantMap>& page = container->preloadDic;
+    if (settings::isOn(QStringLiteral("is_nav_menu")) &&
+        settings::isOn(QStringLiteral("isNavTitle"))) {
+        const bool pageBar = page && showsPageBar(page);
+        applyTitleColour(pageBar ? pageColour(preference(page, "TitleColor")) : m_titleColor);
+        const QString pageTitle = preference(page, "Title");
+        if (pageBar && !pageTitle.isEmpty()) {
+            m_navView->titleLabel()->setText(pageTitle);
+        } else {
+            showOwnOrPageTitle(true);
+        }
+    }
+    if (settings::number(QStringLiteral("TabbarAlpha")) < 1 &&
+        settings::isOn(QStringLiteral("is_bottom_menu"))) {
+        constraints.webViewBottom = tabBarHiddenHeight;
+        layOut();
+    }
+    if (scorllHiddenNavbar && scrolHiddenNav) {
+        scrolHiddenNav = false;
+        jsHiddenNavBar(false);
+    }
+    if (scorllHiddenTabbar && scrolHiddenTab) {
+        scrolHiddenTab = false;
+        jsHiddenTabbar(false);
+    }
+}
+
+void ViewController::webViewDidFailLoad(PWKWebView* container, const platform::LoadError& error) {
+    if (firstLoadState == 0) firstLoadState = 1;
+    if (KeyChainStore::getFirstLoad().value_or(QString()) == QLatin1String("1") &&
+        firstLoadState == 1) {
+        // A first launch shows no fail page; the page comes when the network does.
+        isReachable = false;
+        watchNetwork();
+        return;
+    }
+    m_failPage->showError(error);
+    container->hide();
+    layOut();
+}
+
+void ViewController::watchNetwork() {
+    if (m_networkWatch) return;
+    auto* reachability = platform::Platform::current().reachability;
+    if (!reachability) return;
+    m_networkWatch = connect(reachability, &platform::Reachability::changed, this, [this] {
+        auto* network = platform::Platform::current().reachability;
+        if (!network) return;
+        const bool reachable = network->isReachable();
+        const bool cameBack = reachable && !isReachable;
+        isReachable = reachable;
+        if (cameBack && firstLoadState != 2) loadStartPage();
+    });
+}
+
+void ViewController::loadStartPage() {
+    if (m_container) m_container->myWebView()->load(startPageUrl(m_beginUrl, isLocalHTML));
+}
+
+void ViewController::localReload() {
+    if (!m_container) return;
+    platform::WebView* page = m_container->myWebView();
+    if (page->canGoBack()) {
+        page->reload();
+    } else {
+        loadStartPage();
+    }
+}
+
+QString ViewController::webViewTitle() {
+    return m_navView ? m_navView->titleLabel()->text() : QString();
+}
+
+void ViewController::setVCTitle(const QString& title) {
+    if (m_navView) m_navView->titleLabel()->setText(title);
+}
+
+// MARK: scroll hiding
+
+scroll_hiding::Chrome ViewController::scrollChrome() const {
+    scroll_hiding::Chrome chrome;
+    chrome.navMenu = settings::isOn(QStringLiteral("is_nav_menu"));
+    chrome.hideNav = scorllHiddenNavbar;
+    chrome.tabMode = settings::isOn(QStringLiteral("is_bottom_menu"));
+    chrome.hideTab = scorllHiddenTabbar;
+    chrome.fullBar = bar_layout::fullBarHeight(isLandscapeNow(), ui::deviceIsNotched(),
+                                               statusBarHiddenNow(), navBarHeight);
+    chrome.navHight = constraints.navHight;
+    // The tab bar joins in once the tab bar controller places it.
+    chrome.viewHeight = height();
+    chrome.tabbarAlpha = tabbarAlpha;
+    chrome.webViewBottom = constraints.webViewBottom;
+    chrome.tabBarHiddenHeight = tabBarHiddenHeight;
+    chrome.tabBarNotHiddenHeight = tabBarNotHiddenHeight;
+    return chrome;
+}
+
+void ViewController::webViewWillBeginDragging(PWKWebView*) {
+    dragScrol = true;
+}
+
+void ViewController::webViewDidScroll(PWKWebView* container) {
+    if (!dragScrol || !m_navView) return;
+    platform::WebView* page = container->myWebView();
+    const double range = page->contentsSize().height() - container->height();
+    const auto step = scroll_hiding::scrollStep(scrollChrome(), container->startY,
+                                                page->scrollPosition().y(), range);
+    if (!step) return;
+    container->startY = step->startY;
+    if (step->showBars) {
+        if (scorllHiddenNavbar) jsHiddenNavBar(false);
+        if (scorllHiddenTabbar) jsHiddenTabbar(false);
+        return;
+    }
+    if (step->holdOffsetY) container->setContentOffset(QPointF(0, *step->holdOffsetY));
+    if (step->navHight) {
+        if (m_barMove) m_barMove->stop();
+        constraints.navHight = *step->navHight;
+        layOut();
+    }
+}
+
+void ViewController::webViewDidEndDragging(PWKWebView*, bool willDecelerate) {
+    // A flung page snaps once it has come to rest.
+    if (willDecelerate) return;
+    dragScrol = false;
+    snapBars();
+}
+
+void ViewController::webViewDidEndDecelerating(PWKWebView*) {
+    dragScrol = false;
+    snapBars();
+}
+
+void ViewController::snapBars() {
+    if (!m_container) return;
+    const double range = m_container->myWebView()->contentsSize().height() - m_container->height();
+    const scroll_hiding::SnapResult out =
+        scroll_hiding::snap(scrollChrome(), m_container->startY, range);
+    if (out.nav == scroll_hiding::Snap::Show) {
+        jsHiddenNavBar(false);
+    } else if (out.nav == scroll_hiding::Snap::Hide) {
+        jsHiddenNavBar(true);
+        scrolHiddenNav = true;
+    }
+}
+
+void ViewController::jsHiddenNavBar(bool hidden) {
+    if (!m_navView) return;
+    bar_layout::NavBarMoveInputs in;
+    in.hide = hidden;
+    in.landscape = isLandscapeNow();
+    in.notched = ui::deviceIsNotched();
+    in.isStatusBarHidden = isStatusBarHidden;
+    in.statusBarHidden = statusBarHiddenNow();
+    in.navBarHeight = navBarHeight;
+    in.navHight = constraints.navHight;
+    in.translucent = m_lineAlpha < 1;
+    const bar_layout::NavBarMove move = bar_layout::navBarMove(in);
+    navBarHideen = hidden;
+    if (move.leftBtnTop) constraints.leftBtnTop = *move.leftBtnTop;
+    m_navView->lineView()->setVisible(!hidden);
+
+    if (m_barMove) m_barMove->stop();
+    const double fromBar = constraints.navHight;
+    const double fromTop = constraints.webViewTop;
+    const double toTop = move.webViewTop.value_or(fromTop);
+    const int milliseconds = int(move.seconds * 1000);
+    if (milliseconds <= 0) {
+        constraints.navHight = move.navHight;
+        constraints.webViewTop = toTop;
+        layOut();
+        return;
+    }
+    m_barMove = ui::motion::run(this, milliseconds, QEasingCurve::InOutQuad,
+                                [this, fromBar, fromTop, to = move.navHight, toTop](qreal t) {
+                                    constraints.navHight = ui::motion::mix(fromBar, to, t);
+                                    constraints.webViewTop = ui::motion::mix(fromTop, toTop, t);
+                                    layOut();
+                                });
+}

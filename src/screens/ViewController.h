@@ -1,0 +1,179 @@
+#pragma once
+
+#include "screens/BarLayout.h"
+#include "screens/ScrollHiding.h"
+#include "ui/Screen.h"
+#include "web/PWKWebView.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMetaObject>
+#include <QPointF>
+#include <QPointer>
+
+class CustomNavBar;
+class LoadFailPage;
+class NavBarButton;
+class NavBarLine;
+class QLabel;
+class QVariantAnimation;
+
+/// The main page screen: one page of the site in the web container, under the drawn
+/// navigation bar, with the bottom distances kept free for the tab bar, the strip and the
+/// home indicator. It hosts the container as its `delegate` and `jsDelegate`.
+///
+/// The creator sets the start address and the colours before the view loads; the screen
+/// reads them once, at load.
+class ViewController : public ui::Screen, public PWKWebViewDelegate, public PWKJSDelegate {
+    Q_OBJECT
+public:
+    explicit ViewController(QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    QString beginUrl() const { return m_beginUrl; }
+    void setBeginUrl(const QString& address) { m_beginUrl = address; }
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor& colour) { m_titleColor = colour; }
+    QColor navBgColor() const { return m_navBgColor; }
+    void setNavBgColor(const QColor& colour) { m_navBgColor = colour; }
+    /// Tab mode: load the start address as soon as the view loads.
+    bool loadUrl() const { return m_loadUrl; }
+    void setLoadUrl(bool load) { m_loadUrl = load; }
+
+    // The screen's pieces; null until the view has loaded.
+    PWKWebView* myWebView() const { return m_container; }
+    CustomNavBar* navView() const { return m_navView; }
+    QLabel* titleLabel() const;
+    NavBarButton* leftButton() const;
+    NavBarButton* rightBtn() const;
+    NavBarLine* navBarLineView() const;
+    QWidget* bottomView() const { return m_bottomView; }
+    QWidget* showMenuView() const { return m_showMenuView; }
+    /// The load-fail page; null until a load has failed.
+    platform::WebView* errorWebView() const;
+
+    /// The bar's height, the page's offsets and the button row; `layOut` applies changes.
+    bar_layout::BarGeometry constraints;
+    void layOut();
+
+    /// The bar buttons' function codes; a code that is empty or "-1" hides its button.
+    QString leftBtnStrFunction() const { return m_leftBtnStrFunction; }
+    void setLeftBtnStrFunction(const QString& code);
+    QString rightBtnStrFunction() const { return m_rightBtnStrFunction; }
+    void setRightBtnStrFunction(const QString& code);
+
+    // The screen's state, read and written by its other pieces.
+    QString _urlStr;
+    bool keyboardShow = false;
+    int statusBarHeight = 0;
+    float navBarHeight = 0;
+    int tabBarHiddenHeight = 0;
+    int tabBarNotHiddenHeight = 0;
+    float tabbarAlpha = 1;
+    bool iphonexBottom = false;
+    QString currentIndex;
+    QString SuspersionShowIndex;
+    bool isObserver = false;
+    bool scorllHiddenNavbar = false;
+    bool scorllHiddenTabbar = false;
+    bool scrolHiddenNav = false;
+    bool scrolHiddenTab = false;
+    bool dragScrol = false;
+    /// 0 before any load result, 1 after a failure before any page finished, 2 once one has.
+    int firstLoadState = 0;
+    bool alphaHiddenTabbar = false;
+    /// A page replaced or hid that button; the next page without preferences restores it.
+    bool changeLaftBtn = false;
+    bool changeRightBtn = false;
+    QString hongbaoURL;
+    QString hongbaoTitle;
+    QString redpacketID;
+    /// The start page comes from a bundle file.
+    bool isLocalHTML = false;
+    /// The last value of the status-bar signal.
+    bool isStatusBarHidden = false;
+    /// The next rotation uses a phone's fixed status-bar heights.
+    bool changeOri = false;
+    bool navBarHideen = false;
+    QString jsTitle;
+    QColor navForeverColor;
+    bool changeNavColor = false;
+    bool isReachable = true;
+    QPointF keyBoardPoint;
+
+    // What the container tells its host.
+    std::optional<bool> webView(PWKWebView* container,
+                                const platform::NavigationAction& action) override;
+    void webViewDidStartLoad(PWKWebView* container) override;
+    void webViewDidFinishLoad(PWKWebView* container) override;
+    void webViewDidFailLoad(PWKWebView* container, const platform::LoadError& error) override;
+    void webViewLoading(PWKWebView* container) override;
+    void webViewDidScroll(PWKWebView* container) override;
+    void webViewDidEndDragging(PWKWebView* container, bool willDecelerate) override;
+    void webViewDidEndDecelerating(PWKWebView* container) override;
+    void webViewWillBeginDragging(PWKWebView* container) override;
+    QString webViewTitle() override;
+    void setVCTitle(const QString& title) override;
+
+    // The chrome changes this screen carries out so far.
+    void jsHiddenNavBar(bool hidden) override;
+    void jsCtrlNavLeftBtnFun(const QString& function, const QString& imageUrl,
+                             bool forever) override;
+    void jsCtrlNavRightBtnFun(const QString& function, const QString& imageUrl,
+                              bool forever) override;
+    void jsSlideHideTab(bool on) override { scorllHiddenTabbar = on; }
+    void jsSlideHideNav(bool on) override { scorllHiddenNavbar = on; }
+
+    /// A page showed or hid the status bar ("StatusBarHidden").
+    void statusBarHidden(bool barHidden);
+    /// The interface turned.
+    void statusBarOrientationChange();
+    /// The keyboard came or went: the page returns to where it was before it came.
+    void keyboardWillShow();
+    void keyboardWillHide();
+    /// The load-fail page asked for a retry.
+    void localReload();
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class Side { Left, Right };
+
+    void setUpNavBar(double alpha);
+    void applyBottomDistances(bool portrait, bool atLoad);
+    void applyTitleColour(const QColor& colour);
+    void showOwnOrPageTitle(bool progressTick);
+    /// The configured code, image and visibility of one button.
+    void restoreConfiguredButton(Side side);
+    void setButtonCode(Side side, const QString& code);
+    void ctrlNavButton(Side side, const QString& code, const QString& imageUrl, bool forever);
+    void loadButtonImage(Side side, const QString& code, const QString& imageUrl);
+    void restoreNavBackground();
+    void watchNetwork();
+    void loadStartPage();
+    scroll_hiding::Chrome scrollChrome() const;
+    bool isLandscapeNow() const;
+    int orientationCode() const;
+    bool statusBarHiddenNow() const;
+    int statusBarFrameHeight() const;
+    void snapBars();
+
+    QString m_beginUrl;
+    QColor m_titleColor;
+    QColor m_navBgColor;
+    bool m_loadUrl = false;
+    QString m_leftBtnStrFunction;
+    QString m_rightBtnStrFunction;
+    /// The alpha the bar's line was given: below 1 the page runs under the bar.
+    double m_lineAlpha = 1;
+
+    PWKWebView* m_container = nullptr;
+    CustomNavBar* m_navView = nullptr;
+    QWidget* m_bottomView = nullptr;
+    QWidget* m_showMenuView = nullptr;
+    LoadFailPage* m_failPage = nullptr;
+    QPointer<QVariantAnimation> m_barMove;
+    QMetaObject::Connection m_networkWatch;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+class QWidget;
+class QWindow;
+
+namespace ui {
+
+/// Watches the touches on one window and tells drags of registered scrollable widgets apart:
+/// when a drag begins, when the finger lifts (and whether the content flies on), and when a
+/// flung content has come to rest. The engine reports scroll positions only; this is where
+/// the page screens learn of the finger. It observes and never takes a touch.
+class GestureArbiter : public QObject {
+    Q_OBJECT
+public:
+    /// Milliseconds on a monotonic clock.
+    using Clock = std::function<qint64()>;
+
+    /// A finger must move this far (points) before a touch counts as a drag.
+    static constexpr double kSlop = 8;
+    /// A lift faster than this (points a second) flings the content on.
+    static constexpr double kFlingSpeed = 300;
+    /// Only the finger's last moves, this long (ms), tell its speed when it lifts.
+    static constexpr qint64 kSpeedWindowMs = 100;
+    /// A flung content is at rest once it has not moved for this long (ms).
+    static constexpr int kSettleMs = 120;
+
+    /// Watches `window`; install it after the window's touch input so that it sees the touches
+    /// that input makes. The filter goes when this object does.
+    explicit GestureArbiter(QWindow* window, QObject* parent = nullptr);
+    ~GestureArbiter() override;
+
+    /// Touches that begin over `widget` are watched; a widget that goes is forgotten.
+    void registerScrollable(QWidget* widget);
+    void unregisterScrollable(QWidget* widget);
+
+    /// Told on every change of `widget`'s scroll position. After a fling, the content is at
+    /// rest when no change has come for a short while.
+    void scrollSettled(QWidget* widget);
+
+    /// Replaces the clock that times the finger, for tests.
+    void setClock(Clock clock);
+
+Q_SIGNALS:
+    void dragBegan(QWidget* widget);
+    void dragEnded(QWidget* widget, bool willDecelerate);
+    void decelerationEnded(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Sample {
+        QPointF position;
+        qint64 ms = 0;
+    };
+
+    QWidget* scrollableAt(const QPointF& globalPosition) const;
+    void begin(QWidget* widget, int pointId, const QPointF& position);
+    void move(const QPointF& position);
+    void end(const QPointF& position, bool cancelled);
+    double liftSpeed() const;
+    void stopDecelerating();
+
+    QPointer<QWindow> m_window;
+    QList<QPointer<QWidget>> m_scrollables;
+    Clock m_clock;
+    QElapsedTimer m_elapsed;
+
+    QPointer<QWidget> m_touched;
+    int m_pointId = -1;
+    QPointF m_start;
+    bool m_dragging = false;
+    std::deque<Sample> m_samples;
+
+    QPointer<QWidget> m_decelerating;
+    // Runs only while a flung content is moving.
+    QTimer m_settle;
+};
+
+} // namespace ui
