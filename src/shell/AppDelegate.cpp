@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "platform/VendorClients.h"
+#include "screens/ViewController.h"
 #include "shell/AdBlockList.h"
 #include "shell/BrightnessKeeper.h"
 #include "shell/OpenCounter.h"
@@ -176,9 +177,15 @@ void AppDelegate::setLeftView() {
     m_window = std::make_unique<ui::PhoneWindow>();
     auto* root = new RootNavigationContoller();
     m_root = root;
-    // The main pane (tab bar or single page) stands in the slide container once the page
-    // screens exist; until then the root shows an empty white screen.
-    root->setRoot(new ui::Screen());
+    // The main pane: one page screen on the main address. The tab bar controller and the slide
+    // container around it come with the tab screens.
+    auto* main = new ViewController();
+    main->setTitleColor(setting::directColour(settings::value(QStringLiteral("NavBarTitleColor"))));
+    if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("0"))
+        main->setNavBgColor(setting::directColour(settings::value(QStringLiteral("NavBarBgColor")),
+                                                  settings::number(QStringLiteral("NavBarAlpha"))));
+    main->setBeginUrl(settings::text(QStringLiteral("MainUrl")));
+    root->setRoot(main);
     m_window->setRootScreen(root);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "ui/Alerts.h"
+#include "ui/GestureArbiter.h"
 #include "ui/Screen.h"
 #include "ui/StatusBar.h"
 #include "ui/TouchInput.h"
@@ -162,7 +163,11 @@ void PhoneWindow::resizeEvent(QResizeEvent* event) {
 void PhoneWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    if (!m_touch && windowHandle()) m_touch = new TouchInput(windowHandle(), this);
+    if (!m_touch && windowHandle()) {
+        m_touch = new TouchInput(windowHandle(), this);
+        m_arbiter = new GestureArbiter(windowHandle(), this);
+        Q_EMIT gestureArbiterReady(m_arbiter);
+    }
     if (Screen* screen = visibleScreen()) {
         screen->beginAppearance(true, false);
         screen->endAppearance();

@@ -15,6 +15,7 @@ namespace ui {
 
 class StatusBar;
 class TouchInput;
+class GestureArbiter;
 
 /// Which way the interface is drawn; landscape ones exchange width and height.
 enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
@@ -58,8 +59,12 @@ public:
     /// The window's picture, at the screen's scale.
     QImage grabScreen();
 
+    /// The one arbiter of the window's touches; none until the window is first shown.
+    GestureArbiter* gestureArbiter() const { return m_arbiter; }
+
 Q_SIGNALS:
     void interfaceOrientationChanged(ui::InterfaceOrientation orientation);
+    void gestureArbiterReady(ui::GestureArbiter* arbiter);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,6 +81,7 @@ private:
     QList<QPointer<QWidget>> m_overlays;
     InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     TouchInput* m_touch = nullptr;
+    GestureArbiter* m_arbiter = nullptr;
 };
 
 } // namespace ui

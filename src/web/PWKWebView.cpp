@@ -6,7 +6,9 @@
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
 #include "ui/Alerts.h"
+#include "ui/GestureArbiter.h"
 #include "ui/Hud.h"
+#include "ui/PhoneWindow.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
 #include "web/UserAgent.h"
@@ -122,6 +124,7 @@ void PWKWebView::connectLoadEvents(platform::WebView* webView) {
     connect(webView, &platform::WebView::loadFailed, this, &PWKWebView::didFailNavigation);
     connect(webView, &platform::WebView::scrollPositionChanged, this,
             &PWKWebView::scrollViewDidScroll);
+    attachGestures(webView);
 }
 
 // The agent belongs to the engine's profile: it is composed once, before any page loads, so
@@ -253,6 +256,39 @@ void PWKWebView::didFailNavigation(const platform::LoadError& error) {
     errorCode = error.code;
     loadFail = true;
     if (m_delegate) m_delegate->webViewDidFailLoad(this, error);
+}
+
+// The window's arbiter tells drags and flings of this web view; its scroll events tell the
+// arbiter when a fling has come to rest.
+void PWKWebView::attachGestures(platform::WebView* webView) {
+    auto* window = ui::PhoneWindow::current();
+    if (!window) return;
+    QPointer<platform::WebView> watched(webView);
+    auto attach = [this, watched](ui::GestureArbiter* arbiter) {
+        if (!watched) return;
+        QWidget* view = watched->widget();
+        arbiter->registerScrollable(view);
+        connect(arbiter, &ui::GestureArbiter::dragBegan, this, [this, view](QWidget* widget) {
+            if (widget == view) scrollViewWillBeginDragging();
+        });
+        connect(arbiter, &ui::GestureArbiter::dragEnded, this,
+                [this, view](QWidget* widget, bool decelerate) {
+                    if (widget == view) scrollViewDidEndDragging(decelerate);
+                });
+        connect(arbiter, &ui::GestureArbiter::decelerationEnded, this,
+                [this, view](QWidget* widget) {
+                    if (widget == view) scrollViewDidEndDecelerating();
+                });
+        connect(watched.data(), &platform::WebView::scrollPositionChanged, arbiter,
+                [arbiter, view] { arbiter->scrollSettled(view); });
+        connect(watched.data(), &QObject::destroyed, arbiter,
+                [arbiter, view] { arbiter->unregisterScrollable(view); });
+    };
+    if (ui::GestureArbiter* arbiter = window->gestureArbiter())
+        attach(arbiter);
+    else
+        connect(window, &ui::PhoneWindow::gestureArbiterReady, this, attach,
+                Qt::SingleShotConnection);
 }
 
 void PWKWebView::scrollViewWillBeginDragging() {

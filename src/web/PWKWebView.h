@@ -162,6 +162,7 @@ Q_SIGNALS:
 private:
     std::unique_ptr<platform::WebView> makeWebView();
     void connectLoadEvents(platform::WebView* webView);
+    void attachGestures(platform::WebView* webView);
     void didStartProvisionalNavigation();
     void progressChanged(platform::WebView* webView, double progress);
     void didFinishNavigation(platform::WebView* webView);
