@@ -136,6 +136,10 @@ int LoopbackServer::requestCount(const QByteArray& path) const {
     return count;
 }
 
+bool LoopbackServer::listenAgain() {
+    return m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port);
+}
+
 void LoopbackServer::close() {
     m_server->close();
     const QList<QTcpSocket*> sockets = m_connections.keys();

@@ -58,6 +58,8 @@ public:
 
     /// Stops listening and drops open connections: the server is "down".
     void close();
+    /// Listens again on the same port: the server is back up. False when the port is taken.
+    bool listenAgain();
 
 private:
     /// What one connection has sent but not yet been answered for.
