@@ -74,6 +74,8 @@ public:
     virtual void goBackToFirst() = 0;
 
     virtual QUrl url() const = 0;
+    /// The address of the load under way, or of the last one asked for.
+    virtual QUrl requestedUrl() const = 0;
     virtual QString title() const = 0;
     /// Load progress from 0 to 1.
     virtual double estimatedProgress() const = 0;

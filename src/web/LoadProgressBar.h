@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
-class QVariantAnimation;
 
 /// The two-point bar at the top of a web view that shows how far a page has loaded.
 class LoadProgressBar : public QWidget {
@@ -27,6 +28,7 @@ private:
     double m_progress = 0;
     double m_shown = 0;
     QGraphicsOpacityEffect* m_opacity;
-    QVariantAnimation* m_motion = nullptr;
-    QVariantAnimation* m_fade = nullptr;
+    // Each animation deletes itself when it stops.
+    QPointer<QVariantAnimation> m_motion;
+    QPointer<QVariantAnimation> m_fade;
 };

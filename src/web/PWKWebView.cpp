@@ -212,8 +212,19 @@ void PWKWebView::isReloadView() {
            {}},
           {trimmedOr(QStringLiteral("dataFail_sure_ios"), QStringLiteral("重新加载")),
            ui::AlertButton::Style::Default, [self] {
-               if (self) self->myWebView()->reload();
+               if (self) self->reloadStoppedPage();
            }}}});
+}
+
+// The load that timed out was stopped before its page came: ask for that page again, not for
+// the one still on screen.
+void PWKWebView::reloadStoppedPage() {
+    platform::WebView* webView = myWebView();
+    const QUrl requested = webView->requestedUrl();
+    if (requested.isValid() && requested != webView->url())
+        webView->load(requested);
+    else
+        webView->reload();
 }
 
 void PWKWebView::reloadTimerRemove() {

@@ -170,6 +170,7 @@ private:
     void scrollViewDidScroll();
     void isReloadView();
     void reloadTimerRemove();
+    void reloadStoppedPage();
     void endLoadIndicators();
 
     PWKWebViewDelegate* m_delegate = nullptr;

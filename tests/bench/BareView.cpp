@@ -18,8 +18,7 @@ public:
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override {
-        if (!message.startsWith(QLatin1String("bare:")))
-            return;
+        if (!message.startsWith(QLatin1String("bare:"))) return;
         // Answer the way the shell does: a call of the page's callback with one string.
         runJavaScript(QStringLiteral("cb('1.0.0')"));
     }
@@ -28,20 +27,18 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2)
-        return 2;
+    if (app.arguments().size() < 2) return 2;
     QWebEngineProfile profile;
     Page page(&profile);
     QWebEngineScript bridge;
     bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
     bridge.setWorldId(QWebEngineScript::MainWorld);
     bridge.setRunsOnSubFrames(true);
-    bridge.setSourceCode(QStringLiteral(
-        "function ZVTJSBridge(m){console.debug('bare:'+JSON.stringify(m));}"));
+    bridge.setSourceCode(
+        QStringLiteral("function ZVTJSBridge(m){console.debug('bare:'+JSON.stringify(m));}"));
     page.scripts().insert(bridge);
     QWebEngineView view;
     view.setPage(&page);

@@ -50,11 +50,9 @@ double treeMemoryMb(qint64 root) {
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool ok = false;
         const qint64 pid = entry.toLongLong(&ok);
-        if (!ok)
-            continue;
+        if (!ok) continue;
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
+        if (!stat.open(QIODevice::ReadOnly)) continue;
         const QByteArray text = stat.readAll();
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
         parent[pid] = fields.value(1).toLongLong();
@@ -64,25 +62,22 @@ double treeMemoryMb(qint64 root) {
         qint64 p = it.key();
         while (p > 1 && p != root)
             p = parent.value(p, 0);
-        if (p != root)
-            continue;
+        if (p != root) continue;
         QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(it.key()));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
+        if (!rollup.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : rollup.readAll().split('\n'))
-            if (line.startsWith("Pss:"))
-                kb += line.mid(4).trimmed().split(' ').first().toDouble();
+            if (line.startsWith("Pss:")) kb += line.mid(4).trimmed().split(' ').first().toDouble();
     }
     return kb / 1024.0;
 }
 
 qint64 mainThreadSwitches(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
+    if (!status.open(QIODevice::ReadOnly)) return 0;
     qint64 total = 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("voluntary_ctxt_switches") || line.startsWith("nonvoluntary_ctxt_switches"))
+        if (line.startsWith("voluntary_ctxt_switches") ||
+            line.startsWith("nonvoluntary_ctxt_switches"))
             total += line.split(':').last().trimmed().toLongLong();
     return total;
 }
@@ -90,10 +85,8 @@ qint64 mainThreadSwitches(qint64 pid) {
 // Waits for the page's two beacons, then measures memory and idle wake-ups.
 std::optional<Sample> measure(LoopbackServer& server, qint64 pid, const QElapsedTimer& started) {
     Sample sample;
-    if (!waitUntil([&] { return server.requestCount("/first") > 0; }, 60000))
-        return std::nullopt;
-    if (!waitUntil([&] { return server.requestCount("/rtt") > 0; }, 60000))
-        return std::nullopt;
+    if (!waitUntil([&] { return server.requestCount("/first") > 0; }, 60000)) return std::nullopt;
+    if (!waitUntil([&] { return server.requestCount("/rtt") > 0; }, 60000)) return std::nullopt;
     for (const HttpRequest& request : server.requests()) {
         if (request.path == "/rtt")
             sample.roundTripUs = QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
@@ -129,14 +122,13 @@ std::optional<Sample> runShell() {
     double first = 0;
     std::unique_ptr<LoopbackServer> server(makeServer(&started, &first));
     RunningApp::Config config;
-    config.settings = {{QStringLiteral("MainUrl"), server->url(QStringLiteral("/page")).toString()}};
+    config.settings = {
+        {QStringLiteral("MainUrl"), server->url(QStringLiteral("/page")).toString()}};
     RunningApp app(config);
     started.start();
-    if (!app.start())
-        return std::nullopt;
+    if (!app.start()) return std::nullopt;
     auto sample = measure(*server, app.processId(), started);
-    if (sample)
-        sample->firstScriptMs = first;
+    if (sample) sample->firstScriptMs = first;
     app.stop();
     return sample;
 }
@@ -149,13 +141,14 @@ std::optional<Sample> runBare() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --touch-events=enabled"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+               QStringLiteral("--disable-gpu --touch-events=enabled"));
     process.setProcessEnvironment(env);
     started.start();
-    process.start(QStringLiteral(APPSHELL_BARE_VIEW), {server->url(QStringLiteral("/page")).toString()});
+    process.start(QStringLiteral(APPSHELL_BARE_VIEW),
+                  {server->url(QStringLiteral("/page")).toString()});
     auto sample = measure(*server, process.processId(), started);
-    if (sample)
-        sample->firstScriptMs = first;
+    if (sample) sample->firstScriptMs = first;
     ::kill(pid_t(process.processId()), SIGTERM);
     waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
     return sample;
@@ -175,7 +168,8 @@ int main(int argc, char** argv) {
         auto b = runBare();
         auto s = runShell();
         if (!b || !s) {
-            std::fprintf(stderr, "bench: a run did not finish (bare %d, shell %d)\n", bool(b), bool(s));
+            std::fprintf(stderr, "bench: a run did not finish (bare %d, shell %d)\n", bool(b),
+                         bool(s));
             return 2;
         }
         bare.push_back(*b);
@@ -203,8 +197,9 @@ int main(int argc, char** argv) {
         const double ratio = mb > 0 ? ms / mb : 0;
         const bool bad = row.budget > 0 ? ratio > row.budget : ms > mb + 1.0;
         over = over || bad;
-        std::printf("%-28s %10.1f%-2s %10.1f%-2s %8.2f %8s%s\n", row.name, mb, row.unit, ms, row.unit,
-                    ratio, row.budget > 0 ? qPrintable(QString::number(row.budget)) : "≤ bare",
+        std::printf("%-28s %10.1f%-2s %10.1f%-2s %8.2f %8s%s\n", row.name, mb, row.unit, ms,
+                    row.unit, ratio,
+                    row.budget > 0 ? qPrintable(QString::number(row.budget)) : "≤ bare",
                     bad ? "  OVER" : "");
     }
     return over ? 1 : 0;

@@ -67,6 +67,7 @@ public:
     void goForward() override {}
     void goBackToFirst() override {}
     QUrl url() const override { return current; }
+    QUrl requestedUrl() const override { return current; }
     QString title() const override { return pageTitle; }
     double estimatedProgress() const override { return 0; }
     bool isLoading() const override { return false; }

@@ -7,7 +7,15 @@
 #include "base/Plist.h"
 #include "base/Settings.h"
 #include "base/SettingsCipher.h"
+#include "ui/Alerts.h"
+#include "ui/PhoneWindow.h"
+#include "ui/Screen.h"
+#include "web/ChromeFlags.h"
 #include "web/PWKWebView.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QScopeGuard>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -39,8 +47,7 @@ public:
 class ContainerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (geteuid() == 0)
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
 
     // Settings first: the container reads them when it makes its first web view.
@@ -52,7 +59,8 @@ protected:
         file.close();
         QFile info(bundle.filePath(QStringLiteral("Info.plist")));
         ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(plist::toXml(QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("3.1")}}));
+        info.write(plist::toXml(
+            QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("3.1")}}));
         info.close();
         Bundle::setMain(bundle.path());
         GetPlist::resetForTesting();
@@ -137,17 +145,22 @@ TEST_F(ContainerTest, AFramesFirstScriptGetsItsAnswerExactlyAndNothingRuns) {
         return r;
     });
     ASSERT_TRUE(load(QStringLiteral("/")));
-    ASSERT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("typeof window.got")).toString() == QLatin1String("string"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluate(QStringLiteral("typeof window.got")).toString() == QLatin1String("string");
+    }));
     EXPECT_EQ(evaluate(QStringLiteral("window.got")).toString(), kHostile);
     EXPECT_EQ(evaluate(QStringLiteral("window.alerted + window.frameAlerted")).toInt(), 0);
     // appFinishiLoad runs in the page and in its frame, and again when the page comes back.
     EXPECT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("finished")).toInt() >= 1; }));
-    EXPECT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("frames[0].finished")).toInt() >= 1; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return evaluate(QStringLiteral("frames[0].finished")).toInt() >= 1; }));
     ASSERT_TRUE(load(QStringLiteral("/next")));
     const int before = host.finished;
     container->myWebView()->goBack();
     ASSERT_TRUE(waitUntil([&] { return host.finished > before; }, 20000));
-    EXPECT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("typeof finished == 'number' && finished >= 1")).toBool(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluate(QStringLiteral("typeof finished == 'number' && finished >= 1")).toBool();
+    }));
 }
 
 TEST_F(ContainerTest, OffSwitchesAlertAndNeverAnswer) {
@@ -168,7 +181,8 @@ TEST_F(ContainerTest, OffSwitchesAlertAndNeverAnswer) {
     ASSERT_TRUE(waitUntil([&] { return !alerts().isEmpty(); }));
     const QJsonObject alert = alerts().first();
     EXPECT_EQ(alert.value(QStringLiteral("title")).toString(), QStringLiteral("提示"));
-    EXPECT_EQ(alert.value(QStringLiteral("message")).toString(), QStringLiteral("没有开启复制文本功能"));
+    EXPECT_EQ(alert.value(QStringLiteral("message")).toString(),
+              QStringLiteral("没有开启复制文本功能"));
     EXPECT_EQ(alerts().size(), 1);
 }
 
@@ -228,4 +242,75 @@ TEST_F(ContainerTest, CookiesAreSharedByEveryContainerAndStayWithTheirHost) {
     other.myWebView()->load(elsewhere);
     ASSERT_TRUE(waitUntil([&] { return otherHost.finished > 1; }, 20000));
     EXPECT_FALSE(server.requests().last().headers.contains("cookie"));
+}
+
+namespace {
+// The root controller's side of the launch handshake: the launch screen has gone.
+class GoneFlags : public ChromeFlags {
+public:
+    bool showNavBarFlag() const override { return true; }
+    bool showTabBarFlag() const override { return true; }
+    bool statusBarHiddenForever() const override { return false; }
+    bool statusBarHiddenNow() const override { return false; }
+    void setStatusBarHiddenNow(bool) override {}
+    std::optional<QString> foreverOrientationCode() const override { return std::nullopt; }
+    void setScreenOrientation(int) override {}
+    void hiddenLunchImageWithResult(std::function<void(bool)> done) override { done(true); }
+};
+} // namespace
+
+TEST_F(ContainerTest, ASlowPageShowsTheRedBarAndTimesOutWithARetry) {
+    GoneFlags flags;
+    ChromeFlags::setCurrent(&flags);
+    ui::PhoneWindow window;
+    auto* root = new ui::Screen();
+    window.setRootScreen(root);
+    window.show();
+    start({{QStringLiteral("LoadType"), QStringLiteral("0")},
+           {QStringLiteral("is_hud"), QStringLiteral("1")},
+           {QStringLiteral("ProgressColor"), QStringLiteral("FF0000")},
+           {QStringLiteral("TimeoutAlert"), QStringLiteral("1")},
+           {QStringLiteral("progressTimer1"), QStringLiteral("2")},
+           {QStringLiteral("HiddeLunchImgProsess"), QStringLiteral("0.01")}});
+    // The window owns the container from here; it must go before the window does.
+    auto release = qScopeGuard([&] {
+        container.release();
+        ChromeFlags::setCurrent(nullptr);
+    });
+    container->setParent(root);
+    container->setGeometry(0, 100, 375, 600);
+    container->show();
+    server.route("/", [](const HttpRequest&) { return HttpResponse{}; });
+    server.route("/slow", [](const HttpRequest&) {
+        HttpResponse r;
+        r.neverAnswer = true;
+        return r;
+    });
+    // A first page closes the launch screen's handshake.
+    ASSERT_TRUE(load(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return container->isPopupPrompt; }));
+
+    container->myWebView()->load(server.url(QStringLiteral("/slow")));
+    // The red bar, two points high, across the top of the page.
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage shot = container->grab().toImage();
+        return shot.pixelColor(10, 1) == QColor(255, 0, 0) ||
+               shot.pixelColor(10, 0) == QColor(255, 0, 0);
+    }));
+    EXPECT_NE(container->grab().toImage().pixelColor(10, 3), QColor(255, 0, 0));
+
+    ASSERT_TRUE(waitUntil([&] { return !alerts().isEmpty(); }, 10000));
+    const QJsonObject alert = alerts().first();
+    EXPECT_EQ(alert.value(QStringLiteral("title")).toString(), QStringLiteral("提醒"));
+    EXPECT_EQ(alert.value(QStringLiteral("message")).toString(), QStringLiteral("数据加载失败"));
+    EXPECT_EQ(alert.value(QStringLiteral("buttons")).toArray(),
+              (QJsonArray{QStringLiteral("取消"), QStringLiteral("重新加载")}));
+    ASSERT_TRUE(waitUntil([] { return ui::shownAlert() != nullptr; }));
+    const int before = server.requestCount("/slow");
+    QAbstractButton* retry = nullptr;
+    for (QAbstractButton* button : ui::shownAlert()->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QStringLiteral("重新加载")) retry = button;
+    ASSERT_TRUE(retry) << ui::shownAlert()->findChildren<QAbstractButton*>().size() << " buttons";
+    retry->click();
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/slow") > before; }, 10000));
 }

@@ -183,6 +183,7 @@ void EngineWebView::setMediaPlaybackRequiresUserAction(bool required) {
 
 void EngineWebView::load(const QUrl& url) {
     m_htmlPending = false;
+    m_lastRequested = url;
     m_page->load(url);
 }
 
@@ -219,6 +220,11 @@ void EngineWebView::goForward() {
 void EngineWebView::goBackToFirst() {
     QWebEngineHistory* history = m_page->history();
     if (history->currentItemIndex() > 0) history->goToItem(history->itemAt(0));
+}
+
+// The engine forgets a stopped load's address; the shell asks for it again.
+QUrl EngineWebView::requestedUrl() const {
+    return m_lastRequested.isValid() ? m_lastRequested : m_page->requestedUrl();
 }
 
 QUrl EngineWebView::url() const {
@@ -298,6 +304,7 @@ bool EngineWebView::decideNavigation(const QUrl& url, platform::NavigationAction
 
     const bool allowed = !m_decider || m_decider(action);
     if (mainFrame) m_refusedUrl = allowed ? QUrl() : url;
+    if (mainFrame && allowed && type != Type::BackForward) m_lastRequested = action.url;
     return allowed;
 }
 

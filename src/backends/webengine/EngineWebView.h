@@ -50,6 +50,7 @@ public:
     void goBackToFirst() override;
 
     QUrl url() const override;
+    QUrl requestedUrl() const override;
     QString title() const override;
     double estimatedProgress() const override { return m_progress; }
     bool isLoading() const override { return m_loading; }
@@ -108,6 +109,7 @@ private:
 
     bool m_loading = false;
     double m_progress = 0;
+    QUrl m_lastRequested;
 };
 
 } // namespace webengine

@@ -50,6 +50,7 @@ public:
     void goForward() override {}
     void goBackToFirst() override {}
     QUrl url() const override { return {}; }
+    QUrl requestedUrl() const override { return {}; }
     QString title() const override { return {}; }
     double estimatedProgress() const override { return 1; }
     bool isLoading() const override { return false; }
