@@ -13,6 +13,8 @@ class AdNetwork;
 class SocialClient;
 class LocationService;
 class UrlOpener;
+class ContactStore;
+class MotionSensors;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -30,6 +32,8 @@ struct Platform {
     SocialClient* qq = nullptr;
     LocationService* location = nullptr;
     UrlOpener* opener = nullptr;
+    ContactStore* contacts = nullptr;
+    MotionSensors* motion = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();
