@@ -1,7 +1,9 @@
 #include "backends/Backends.h"
 
+#include "backends/linux/FileContactStore.h"
 #include "backends/linux/FileKeychain.h"
 #include "backends/linux/LinuxLocation.h"
+#include "backends/linux/LinuxMotion.h"
 #include "backends/linux/LinuxReachability.h"
 #include "backends/linux/LinuxUrlOpener.h"
 #include "backends/linux/SecretServiceKeychain.h"
@@ -10,13 +12,16 @@
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedDevice.h"
 #include "backends/simulator/SimulatedLocation.h"
+#include "backends/simulator/SimulatedMotion.h"
 #include "backends/simulator/SimulatedReachability.h"
 #include "backends/simulator/SimulatedUrlOpener.h"
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
 #include "base/Folders.h"
 #include "platform/AudioSession.h"
+#include "platform/Contacts.h"
 #include "platform/Location.h"
+#include "platform/Motion.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 
@@ -56,6 +61,19 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
         m_opener = std::make_unique<LinuxUrlOpener>();
     }
 
+    // Linux keeps no contacts: the store is the same file, and access is granted when asked.
+    FileContactStore::Options contacts;
+    if (m_profile) {
+        contacts.status = m_profile->contacts.permission;
+        contacts.grantOnRequest = m_profile->contacts.grantOnRequest;
+        contacts.saveFails = m_profile->contacts.saveFails;
+        m_motion = std::make_unique<SimulatedMotion>(m_profile->gyro, m_profile->accelerometer);
+    } else {
+        m_motion = std::make_unique<LinuxMotion>();
+    }
+    m_contacts = std::make_unique<FileContactStore>(
+        Folders::current().device() + QStringLiteral("/contacts.json"), contacts);
+
     const QString keychainFile = Folders::current().device() + QStringLiteral("/keychain.json");
     if (!m_profile && SecretServiceKeychain::isAvailable())
         m_keychain = std::make_unique<SecretServiceKeychain>(Bundle::main().bundleIdentifier());
@@ -80,6 +98,8 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.location = m_location.get();
     p.opener = m_opener.get();
     p.audio = m_audio.get();
+    p.contacts = m_contacts.get();
+    p.motion = m_motion.get();
     p.push = m_push.get();
     p.crash = m_crash.get();
     p.analytics = m_analytics.get();

@@ -23,6 +23,8 @@ class SocialClient;
 class LocationService;
 class UrlOpener;
 class AudioSession;
+class ContactStore;
+class MotionSensors;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -51,6 +53,8 @@ private:
     SimulatedLocation* m_simulatedLocation = nullptr;
     std::unique_ptr<platform::UrlOpener> m_opener;
     std::unique_ptr<platform::AudioSession> m_audio;
+    std::unique_ptr<platform::ContactStore> m_contacts;
+    std::unique_ptr<platform::MotionSensors> m_motion;
     std::unique_ptr<platform::PushClient> m_push;
     std::unique_ptr<platform::CrashReporter> m_crash;
     std::unique_ptr<platform::AnalyticsService> m_analytics;

@@ -14,6 +14,8 @@ class SocialClient;
 class LocationService;
 class UrlOpener;
 class AudioSession;
+class ContactStore;
+class MotionSensors;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -32,6 +34,8 @@ struct Platform {
     LocationService* location = nullptr;
     UrlOpener* opener = nullptr;
     AudioSession* audio = nullptr;
+    ContactStore* contacts = nullptr;
+    MotionSensors* motion = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

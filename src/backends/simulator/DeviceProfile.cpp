@@ -41,6 +41,37 @@ public:
         if (!value.isUndefined() && !value.isObject()) fail(key, "an object");
         return value.toObject();
     }
+    /// Reads a name out of `names` into the value at the same place in `values`.
+    template <typename T, std::size_t N>
+    void choice(const char* key, const char* const (&names)[N], const T (&values)[N], T* out) {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (value.isUndefined()) return;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (value == QLatin1String(names[i])) {
+                *out = values[i];
+                return;
+            }
+        }
+        QStringList quoted;
+        for (const char* name : names)
+            quoted.append(QStringLiteral("\"%1\"").arg(QLatin1String(name)));
+        fail(key, qPrintable(QStringLiteral("one of ") + quoted.join(QStringLiteral(", "))));
+    }
+    /// A list of three numbers, as a sensor reads them.
+    bool triple(const char* key, double* x, double* y, double* z) {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (value.isUndefined()) return false;
+        const QJsonArray list = value.toArray();
+        if (!value.isArray() || list.size() != 3 || !list[0].isDouble() || !list[1].isDouble() ||
+            !list[2].isDouble()) {
+            fail(key, "a list of three numbers");
+            return false;
+        }
+        *x = list[0].toDouble();
+        *y = list[1].toDouble();
+        *z = list[2].toDouble();
+        return true;
+    }
     bool has(const char* key) const { return m_object.contains(QLatin1String(key)); }
     void fail(const char* key, const char* what) {
         if (ok())
@@ -127,6 +158,34 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
             if (!app.isString()) root.fail("apps", "a list of texts");
             profile.apps.append(app.toString());
         }
+    }
+    if (root.has("contacts")) {
+        using platform::ContactsAuthorization;
+        Reader contacts(root.object("contacts"), QStringLiteral("contacts."), error);
+        static const char* const names[] = {"granted", "denied", "restricted", "notDetermined"};
+        static const ContactsAuthorization values[] = {
+            ContactsAuthorization::Authorized, ContactsAuthorization::Denied,
+            ContactsAuthorization::Restricted, ContactsAuthorization::NotDetermined};
+        contacts.choice("permission", names, values, &profile.contacts.permission);
+        contacts.boolean("grantOnRequest", &profile.contacts.grantOnRequest);
+        contacts.boolean("saveFails", &profile.contacts.saveFails);
+    }
+    if (root.has("motion")) {
+        Reader motion(root.object("motion"), QStringLiteral("motion."), error);
+        const auto sensor = [&](const char* key, const char* failsKey) {
+            std::optional<MotionSensor> sensor;
+            MotionSensor read;
+            if (motion.triple(key, &read.x, &read.y, &read.z)) sensor = read;
+            if (motion.has(failsKey)) {
+                double failsAfter = 0;
+                motion.number(failsKey, &failsAfter, 0, 1e6);
+                if (failsAfter != double(int(failsAfter))) motion.fail(failsKey, "a whole number");
+                if (sensor) sensor->failsAfter = int(failsAfter);
+            }
+            return sensor;
+        };
+        profile.gyro = sensor("gyro", "gyroFailsAfter");
+        profile.accelerometer = sensor("accelerometer", "accelerometerFailsAfter");
     }
     if (!root.ok()) return std::nullopt;
     if (profile.network.isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Contacts.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,22 @@ struct DeviceProfile {
     struct Location {
         double latitude = 0;
         double longitude = 0;
+    };
+
+    /// The contacts' permission, and how the store behaves.
+    struct Contacts {
+        platform::ContactsAuthorization permission = platform::ContactsAuthorization::NotDetermined;
+        /// The user's answer when the app asks while the permission is not determined.
+        bool grantOnRequest = true;
+        bool saveFails = false;
+    };
+    /// A motion sensor the device has: the sample it reads at every interval and, when it
+    /// breaks, after how many samples.
+    struct MotionSensor {
+        double x = 0;
+        double y = 0;
+        double z = 0;
+        std::optional<int> failsAfter;
     };
 
     QSize screen{375, 812};
@@ -29,6 +47,11 @@ struct DeviceProfile {
     /// The URL schemes of the apps installed beside this one.
     QStringList apps;
     double brightness = 0.5;
+    Contacts contacts;
+    /// Rotation rate in radians per second; none when the device has no gyroscope.
+    std::optional<MotionSensor> gyro;
+    /// Acceleration in units of gravity; none when the device has no accelerometer.
+    std::optional<MotionSensor> accelerometer;
 
     /// Reads a profile; on failure `error` says what is wrong in one line.
     static std::optional<DeviceProfile> load(const QString& path, QString* error);
