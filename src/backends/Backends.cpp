@@ -1,6 +1,7 @@
 #include "backends/Backends.h"
 
 #include "backends/linux/FileKeychain.h"
+#include "backends/linux/FolderAlbum.h"
 #include "backends/linux/LinuxLocation.h"
 #include "backends/linux/LinuxReachability.h"
 #include "backends/linux/LinuxUrlOpener.h"
@@ -54,6 +55,12 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
         m_opener = std::make_unique<LinuxUrlOpener>();
     }
 
+    // The album is a folder on either kind of device; a profile may refuse it to the app.
+    m_album =
+        std::make_unique<FolderAlbum>(Folders::current().device() + QStringLiteral("/album"),
+                                      device.albumGranted ? platform::AlbumAuthorization::Authorized
+                                                          : platform::AlbumAuthorization::Denied);
+
     const QString keychainFile = Folders::current().device() + QStringLiteral("/keychain.json");
     if (!m_profile && SecretServiceKeychain::isAvailable())
         m_keychain = std::make_unique<SecretServiceKeychain>(Bundle::main().bundleIdentifier());
@@ -76,6 +83,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.device = m_device.get();
     p.location = m_location.get();
     p.opener = m_opener.get();
+    p.album = m_album.get();
     p.push = m_push.get();
     p.crash = m_crash.get();
     p.analytics = m_analytics.get();

@@ -22,6 +22,7 @@ class AdNetwork;
 class SocialClient;
 class LocationService;
 class UrlOpener;
+class Album;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<platform::LocationService> m_location;
     SimulatedLocation* m_simulatedLocation = nullptr;
     std::unique_ptr<platform::UrlOpener> m_opener;
+    std::unique_ptr<platform::Album> m_album;
     std::unique_ptr<platform::PushClient> m_push;
     std::unique_ptr<platform::CrashReporter> m_crash;
     std::unique_ptr<platform::AnalyticsService> m_analytics;

@@ -13,6 +13,7 @@ class AdNetwork;
 class SocialClient;
 class LocationService;
 class UrlOpener;
+class Album;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -30,6 +31,7 @@ struct Platform {
     SocialClient* qq = nullptr;
     LocationService* location = nullptr;
     UrlOpener* opener = nullptr;
+    Album* album = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();
