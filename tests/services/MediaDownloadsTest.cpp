@@ -1,4 +1,5 @@
 #include "MediaFixture.h"
+#include "backends/simulator/DeviceProfile.h"
 #include "services/media/DownLoaderManager.h"
 #include "services/media/FileNames.h"
 #include "services/media/ImageIOSave.h"
@@ -247,4 +248,13 @@ TEST(MediaDownloads, NamedPicturesInTheCachesFolder) {
     EXPECT_EQ(ImageIOSave::readImageStrWithname(QStringLiteral("bob")).pixelColor(0, 0),
               QColor(Qt::green));
     EXPECT_TRUE(ImageIOSave::readImageStrWithname(QStringLiteral("nobody")).isNull());
+}
+
+TEST(MediaDownloads, TheProfileGrantsOrRefusesTheAlbum) {
+    QString error;
+    EXPECT_TRUE(DeviceProfile::parse("{}", ".", &error)->albumGranted);
+    EXPECT_FALSE(
+        DeviceProfile::parse(R"({"album": {"permission": "denied"}})", ".", &error)->albumGranted);
+    EXPECT_FALSE(DeviceProfile::parse(R"({"album": {"permission": "maybe"}})", ".", &error));
+    EXPECT_EQ(error, QStringLiteral("\"album.permission\" must be \"granted\" or \"denied\""));
 }
