@@ -2,6 +2,7 @@
 
 #include "backends/linux/FileContactStore.h"
 #include "backends/linux/FileKeychain.h"
+#include "backends/linux/FolderAlbum.h"
 #include "backends/linux/LinuxLocation.h"
 #include "backends/linux/LinuxMotion.h"
 #include "backends/linux/LinuxReachability.h"
@@ -73,6 +74,11 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     }
     m_contacts = std::make_unique<FileContactStore>(
         Folders::current().device() + QStringLiteral("/contacts.json"), contacts);
+    // The album is a folder on either kind of device; a profile may refuse it to the app.
+    m_album =
+        std::make_unique<FolderAlbum>(Folders::current().device() + QStringLiteral("/album"),
+                                      device.albumGranted ? platform::AlbumAuthorization::Authorized
+                                                          : platform::AlbumAuthorization::Denied);
 
     const QString keychainFile = Folders::current().device() + QStringLiteral("/keychain.json");
     if (!m_profile && SecretServiceKeychain::isAvailable())
@@ -100,6 +106,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.audio = m_audio.get();
     p.contacts = m_contacts.get();
     p.motion = m_motion.get();
+    p.album = m_album.get();
     p.push = m_push.get();
     p.crash = m_crash.get();
     p.analytics = m_analytics.get();

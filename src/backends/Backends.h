@@ -25,6 +25,7 @@ class UrlOpener;
 class AudioSession;
 class ContactStore;
 class MotionSensors;
+class Album;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<platform::AudioSession> m_audio;
     std::unique_ptr<platform::ContactStore> m_contacts;
     std::unique_ptr<platform::MotionSensors> m_motion;
+    std::unique_ptr<platform::Album> m_album;
     std::unique_ptr<platform::PushClient> m_push;
     std::unique_ptr<platform::CrashReporter> m_crash;
     std::unique_ptr<platform::AnalyticsService> m_analytics;

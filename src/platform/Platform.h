@@ -16,6 +16,7 @@ class UrlOpener;
 class AudioSession;
 class ContactStore;
 class MotionSensors;
+class Album;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -36,6 +37,7 @@ struct Platform {
     AudioSession* audio = nullptr;
     ContactStore* contacts = nullptr;
     MotionSensors* motion = nullptr;
+    Album* album = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

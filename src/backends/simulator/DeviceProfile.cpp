@@ -151,6 +151,15 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
             profile.camera = QDir(directory).absoluteFilePath(profile.camera);
     }
     root.boolean("cameraGranted", &profile.cameraGranted);
+    if (root.has("album")) {
+        const QJsonObject album = root.object("album");
+        Reader albumReader(album, QStringLiteral("album."), error);
+        QString permission = QStringLiteral("granted");
+        albumReader.text("permission", &permission);
+        if (permission != QLatin1String("granted") && permission != QLatin1String("denied"))
+            albumReader.fail("permission", "\"granted\" or \"denied\"");
+        profile.albumGranted = permission == QLatin1String("granted");
+    }
     if (root.has("apps")) {
         const QJsonValue apps = document.object().value(QLatin1String("apps"));
         if (!apps.isArray()) root.fail("apps", "a list of texts");

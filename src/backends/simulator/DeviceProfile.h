@@ -44,6 +44,8 @@ struct DeviceProfile {
     /// A picture (relative to the profile) that the camera sees.
     QString camera;
     bool cameraGranted = true;
+    /// Whether the app may save to the photo album.
+    bool albumGranted = true;
     /// The URL schemes of the apps installed beside this one.
     QStringList apps;
     double brightness = 0.5;
