@@ -1,0 +1,124 @@
+// Pages in the running app: their commands' answers, and what outlives a restart.
+
+#include "support/LoopbackServer.h"
+#include "support/RunningApp.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// A page that asks for `commands` and reports each answer to /answer?name=…&value=….
+HttpResponse commandPage(const QStringList& commands) {
+    QString script = QStringLiteral("function report(n){return function(v){new Image().src="
+                                    "'/answer?name='+n+'&value='+encodeURIComponent(v);};}\n");
+    for (const QString& command : commands)
+        script += QStringLiteral("window.on%1=report('%1');ZVTJSBridge({methodName:'%1',"
+                                 "callbackMethod:'on%1'});\n")
+                      .arg(command);
+    HttpResponse response;
+    response.body = ("<html><body><script>" + script + "</script></body></html>").toUtf8();
+    return response;
+}
+
+std::optional<QString> answer(const LoopbackServer& server, const QString& name) {
+    for (const HttpRequest& request : server.requests()) {
+        if (request.path != "/answer") continue;
+        const QUrlQuery query(QUrl(QString::fromLatin1(request.target)).query());
+        if (query.queryItemValue(QStringLiteral("name")) == name)
+            return query.queryItemValue(QStringLiteral("value"), QUrl::FullyDecoded);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> waitForAnswer(const LoopbackServer& server, const QString& name) {
+    std::optional<QString> found;
+    waitUntil([&] { return (found = answer(server, name)).has_value(); }, 30000);
+    return found;
+}
+
+} // namespace
+
+TEST(Page, DeviceIdentifierOutlivesTheAppsFoldersAndFirstInstallTurnsToZero) {
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) {
+        return commandPage({QStringLiteral("getDeviceIdentifier"),
+                            QStringLiteral("CheckFirstInstall"), QStringLiteral("getVersion")});
+    });
+    server.route("/answer", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("JSControlDeviceID"), QStringLiteral("1")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const auto first = waitForAnswer(server, QStringLiteral("getDeviceIdentifier"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 36);
+    EXPECT_EQ(*first, first->toUpper());
+    EXPECT_EQ(waitForAnswer(server, QStringLiteral("CheckFirstInstall")), QStringLiteral("1"));
+    EXPECT_EQ(waitForAnswer(server, QStringLiteral("getVersion")), QStringLiteral("1.0.0"));
+    ASSERT_EQ(app.stop(), 0);
+
+    // The app's own folders go, as when it is deleted; the device keeps its keychain.
+    for (const char* folder : {"Documents", "Library", "tmp"})
+        QDir(app.dataDirectory() + QLatin1Char('/') + QLatin1String(folder)).removeRecursively();
+    const qsizetype before = server.requests().size();
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/answer") >= 6; }, 30000));
+    QList<HttpRequest> later = server.requests().mid(before);
+    QString identifier;
+    for (const HttpRequest& request : later) {
+        const QUrlQuery query(QUrl(QString::fromLatin1(request.target)).query());
+        if (query.queryItemValue(QStringLiteral("name")) == QLatin1String("getDeviceIdentifier"))
+            identifier = query.queryItemValue(QStringLiteral("value"));
+    }
+    EXPECT_EQ(identifier, *first);
+    ASSERT_EQ(app.stop(), 0);
+
+    // A launch that is not the first after installing answers "0".
+    server.route(
+        "/", [](const HttpRequest&) { return commandPage({QStringLiteral("CheckFirstInstall")}); });
+    const qsizetype third = server.requests().size();
+    ASSERT_TRUE(app.start());
+    std::optional<QString> flag;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const HttpRequest& request : server.requests().mid(third))
+                if (request.path == "/answer")
+                    flag = QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
+                               .queryItemValue(QStringLiteral("value"));
+            return flag.has_value();
+        },
+        30000));
+    EXPECT_EQ(flag, QStringLiteral("0"));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Page, ASessionCookieIsSentAfterARestart) {
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest& request) {
+        HttpResponse response;
+        if (!request.headers.contains("cookie"))
+            response.headers.emplace_back("Set-Cookie", "session=kept; HttpOnly; Path=/");
+        response.body = "<html><body>page</body></html>";
+        return response;
+    });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/") >= 1; }, 30000));
+    // Cookies reach the store a moment after the page; the app ends cleanly, keeping them.
+    ASSERT_TRUE(waitUntil(
+        [&] { return QDir(app.dataDirectory() + QStringLiteral("/Library/Cookies")).exists(); },
+        30000));
+    ASSERT_EQ(app.stop(), 0);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/") >= 2; }, 30000));
+    EXPECT_EQ(server.requests().last().headers.value("cookie"), QByteArray("session=kept"));
+    EXPECT_EQ(app.stop(), 0);
+}
