@@ -5,6 +5,8 @@
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -120,5 +122,50 @@ TEST(Page, ASessionCookieIsSentAfterARestart) {
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("/") >= 2; }, 30000));
     EXPECT_EQ(server.requests().last().headers.value("cookie"), QByteArray("session=kept"));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Page, TheGyroscopeStreamsUntilStoppedAndTheAccelerometerGoesOn) {
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse response;
+        response.body = R"(<html><body><script>
+            var n = 0;
+            function onGyro(v) {
+              n++;
+              new Image().src = '/answer?n=' + n + '&value=' + encodeURIComponent(v);
+              if (n == 5) ZVTJSBridge({methodName: 'StopGyro'});
+            }
+            ZVTJSBridge({methodName: 'StartGyro', callbackMethod: 'onGyro'});
+            ZVTJSBridge({methodName: 'StartAccelerate', callbackMethod: 'onAcceleration'});
+            function onAcceleration(v) { new Image().src = '/acceleration'; }
+            </script></body></html>)";
+        return response;
+    });
+    server.route("/answer", [](const HttpRequest&) { return HttpResponse{}; });
+    server.route("/acceleration", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()}};
+    config.device =
+        QJsonObject{{QStringLiteral("network"), QStringLiteral("wifi")},
+                    {QStringLiteral("motion"),
+                     QJsonObject{{QStringLiteral("gyro"), QJsonArray{0.1, -0.25, 1.5}},
+                                 {QStringLiteral("accelerometer"), QJsonArray{0, 0, -1}}}}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/answer") >= 5; }, 30000));
+    const HttpRequest first = [&] {
+        for (const HttpRequest& r : server.requests())
+            if (r.path == "/answer") return r;
+        return HttpRequest{};
+    }();
+    EXPECT_EQ(QUrlQuery(QUrl(QString::fromLatin1(first.target)).query())
+                  .queryItemValue(QStringLiteral("value"), QUrl::FullyDecoded),
+              QStringLiteral(R"({"x":"0.100000","y":"-0.250000","z":"1.500000"})"));
+    // The accelerometer goes on after the gyroscope stopped.
+    const int accelerations = server.requestCount("/acceleration");
+    EXPECT_TRUE(
+        waitUntil([&] { return server.requestCount("/acceleration") > accelerations + 3; }, 30000));
+    EXPECT_EQ(server.requestCount("/answer"), 5);
     EXPECT_EQ(app.stop(), 0);
 }

@@ -4,6 +4,7 @@
 #include "ui/Alerts.h"
 #include "web/commands/DeviceCommands.h"
 #include "web/commands/LocationCommands.h"
+#include "web/commands/MotionCommands.h"
 #include "web/commands/SystemCommands.h"
 
 #include <QString>
@@ -110,10 +111,10 @@ constexpr Command table[] = {
     {"ReplacementResource",    silentUnless("isReadResource"),                                  nullptr},
     {"StatusBarTextColor",     always,                                                          nullptr},
     {"ControlOpenApp",         always,                                                          nullptr},
-    {"StartGyro",              always,                                                          nullptr},
-    {"StopGyro",               always,                                                          nullptr},
-    {"StopAccelerate",         always,                                                          nullptr},
-    {"StartAccelerate",        always,                                                          nullptr},
+    {"StartGyro",              always,                                                          StartGyro},
+    {"StopGyro",               always,                                                          StopGyro},
+    {"StopAccelerate",         always,                                                          StopAccelerate},
+    {"StartAccelerate",        always,                                                          StartAccelerate},
     {"shareApplet",            alertUnless("is_share", "没有开启分享功能"),                     nullptr},
     {"systemShareTxt",         always,                                                          nullptr},
     {"systemShareImg",         always,                                                          nullptr},
