@@ -9,6 +9,7 @@
 #include "ui/GestureArbiter.h"
 #include "ui/Hud.h"
 #include "ui/PhoneWindow.h"
+#include "ui/Screen.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
 #include "web/UserAgent.h"
@@ -366,4 +367,9 @@ void PWKWebView::showMessage(const QString& text) {
 
 platform::WebView* PWKWebView::currentWebView() const {
     return m_webArray.empty() ? nullptr : m_webArray.back().get();
+}
+
+ui::Screen* PWKWebView::hostScreen() const {
+    // The host page screen is the delegate; a container without a screen has none.
+    return dynamic_cast<ui::Screen*>(m_delegate);
 }

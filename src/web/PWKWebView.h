@@ -145,6 +145,7 @@ public:
     // What page commands use of the container.
     platform::WebView* currentWebView() const override;
     QObject* lifetime() const override { return const_cast<PWKWebView*>(this); }
+    ui::Screen* hostScreen() const override;
 
     /// The engine behind every container; set once at start-up.
     static void setEngine(platform::WebEngine* engine);

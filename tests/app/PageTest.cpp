@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -167,5 +168,45 @@ TEST(Page, TheGyroscopeStreamsUntilStoppedAndTheAccelerometerGoesOn) {
     EXPECT_TRUE(
         waitUntil([&] { return server.requestCount("/acceleration") > accelerations + 3; }, 30000));
     EXPECT_EQ(server.requestCount("/answer"), 5);
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Page, AnAddedContactComesBackAfterARestart) {
+    LoopbackServer server;
+    QByteArray script = R"(
+        function onAdd(v) { new Image().src = '/answer?name=addContact&value=' + v; }
+        ZVTJSBridge({methodName: 'addContact', callbackMethod: 'onAdd', contact: {
+            firstName: 'Pat', lastName: "O'Brien", telNums: ['138'], workEmails: ['w@x'],
+            homeEmails: ['h@x']}});)";
+    server.route("/", [&script](const HttpRequest&) {
+        HttpResponse response;
+        response.body = "<html><body><script>" + script + "</script></body></html>";
+        return response;
+    });
+    server.route("/answer", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("isContacts"), QStringLiteral("1")}};
+    config.device =
+        QJsonObject{{QStringLiteral("network"), QStringLiteral("wifi")},
+                    {QStringLiteral("contacts"),
+                     QJsonObject{{QStringLiteral("permission"), QStringLiteral("granted")}}}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(waitForAnswer(server, QStringLiteral("addContact")), QStringLiteral("1"));
+    ASSERT_EQ(app.stop(), 0);
+
+    script = R"(
+        function onAll(v) { new Image().src = '/answer?name=all&value=' + encodeURIComponent(v); }
+        ZVTJSBridge({methodName: 'getAllContact', callbackMethod: 'onAll'});)";
+    ASSERT_TRUE(app.start());
+    const auto all = waitForAnswer(server, QStringLiteral("all"));
+    ASSERT_TRUE(all);
+    const QJsonArray contacts = QJsonDocument::fromJson(all->toUtf8()).array();
+    ASSERT_EQ(contacts.size(), 1) << all->toStdString();
+    const QJsonObject contact = contacts.first().toObject();
+    EXPECT_EQ(contact.value(QStringLiteral("lastName")).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(contact.value(QStringLiteral("emails")).toArray(),
+              (QJsonArray{QStringLiteral("h@x"), QStringLiteral("w@x")}));
     EXPECT_EQ(app.stop(), 0);
 }

@@ -9,6 +9,9 @@ class QObject;
 namespace platform {
 class WebView;
 }
+namespace ui {
+class Screen;
+}
 
 namespace commands {
 
@@ -21,6 +24,8 @@ public:
     virtual platform::WebView* currentWebView() const = 0;
     /// Lives exactly as long as this host; the context for answers that come later.
     virtual QObject* lifetime() const = 0;
+    /// The page screen that shows this host's pages; screens a command presents go over it.
+    virtual ui::Screen* hostScreen() const = 0;
 
     /// Calls the page function `callback` in the current web view with `text`, through the
     /// one page callback. No callback name, no delivery; a missing text arrives as "(null)".

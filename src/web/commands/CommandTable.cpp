@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "ui/Alerts.h"
+#include "web/commands/ContactCommands.h"
 #include "web/commands/DeviceCommands.h"
 #include "web/commands/LocationCommands.h"
 #include "web/commands/MotionCommands.h"
@@ -54,9 +55,9 @@ constexpr Command table[] = {
     {"checkMap",               checkedByHandler("jsCallNativeNav", "没有开启地图功能"),         nullptr},
     {"openMap",                checkedByHandler("jsCallNativeNav", "没有开启地图功能"),         nullptr},
     {"setStatusBarHidden",     always,                                                          nullptr},
-    {"getContact",             alertUnless("isContacts", "没有开启通讯录功能"),                 nullptr},
-    {"getAllContact",          alertUnless("isContacts", "没有开启通讯录功能"),                 nullptr},
-    {"addContact",             alertUnless("isContacts", "没有开启通讯录功能"),                 nullptr},
+    {"getContact",             alertUnless("isContacts", "没有开启通讯录功能"),                 getContactCallBack},
+    {"getAllContact",          alertUnless("isContacts", "没有开启通讯录功能"),                 getAllContact},
+    {"addContact",             alertUnless("isContacts", "没有开启通讯录功能"),                 addContact},
     {"getClipboardText",       always,                                                          nullptr},
     {"checkWX",                always,                                                          nullptr},
     {"checkZFB",               always,                                                          nullptr},

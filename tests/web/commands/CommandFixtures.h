@@ -69,6 +69,7 @@ public:
 
     platform::WebView* currentWebView() const override { return view.get(); }
     QObject* lifetime() const override { return m_lifetime.get(); }
+    ui::Screen* hostScreen() const override { return nullptr; }
     /// Ends the host's life as far as late answers can tell.
     void close() { m_lifetime.reset(); }
 
