@@ -7,6 +7,7 @@
 #include "base/Plist.h"
 #include "base/Settings.h"
 #include "base/SettingsCipher.h"
+#include "services/media/PlayerVC.h"
 #include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
@@ -313,4 +314,28 @@ TEST_F(ContainerTest, ASlowPageShowsTheRedBarAndTimesOutWithARetry) {
     ASSERT_TRUE(retry) << ui::shownAlert()->findChildren<QAbstractButton*>().size() << " buttons";
     retry->click();
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/slow") > before; }, 10000));
+}
+
+TEST_F(ContainerTest, APlayingVideoOpensTheNativePlayerTitledWithThePage) {
+    ui::PhoneWindow window;
+    auto* root = new ui::Screen();
+    window.setRootScreen(root);
+    window.show();
+    start({});
+    auto release = qScopeGuard([&] { container.release(); });
+    container->setParent(root);
+    container->show();
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse r;
+        r.body = R"(<html><head><title>Clip page</title></head><body><script>
+            window.webkit.messageHandlers.VideoIsPlaying.postMessage({url: ''});
+            window.webkit.messageHandlers.VideoIsPlaying.postMessage({url: '/clip.mp4'});
+            </script></body></html>)";
+        return r;
+    });
+    ASSERT_TRUE(load(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return root->presentedScreen() != nullptr; }));
+    EXPECT_EQ(root->presentedScreen()->metaObject()->className(), QByteArray("PlayerVC"));
+    auto* player = static_cast<PlayerVC*>(root->presentedScreen());
+    EXPECT_EQ(player->videoTitle(), QStringLiteral("Clip page"));
 }

@@ -3,12 +3,16 @@
 #include "web/bridge/JSSDKManager.h"
 #include "web/commands/CommandMessage.h"
 #include "web/commands/CommandTable.h"
+#include "web/commands/VideoCommands.h"
 
 namespace commands {
 
 void dispatch(CommandHost& host, const QString& handlerName, const QVariant& body) {
-    // "VideoIsPlaying" belongs to the native video player, and "ATagNewWindows" is only
-    // accepted; neither is a command.
+    // "VideoIsPlaying" goes to the native video player; "ATagNewWindows" is only accepted.
+    if (handlerName == JSSDKManager::videoHandler) {
+        videoIsPlaying(host, body);
+        return;
+    }
     if (handlerName != JSSDKManager::commandHandler) return;
     const std::optional<CommandMessage> message = CommandMessage::fromBody(body);
     if (!message) return;

@@ -1,0 +1,31 @@
+#include "web/commands/VideoCommands.h"
+
+#include "platform/WebView.h"
+#include "services/media/PlayerVC.h"
+#include "ui/PhoneWindow.h"
+#include "web/commands/CommandHost.h"
+
+#include <QPointer>
+
+namespace commands {
+
+void videoIsPlaying(CommandHost& host, const QVariant& body) {
+    if (body.typeId() != QMetaType::QVariantMap) return;
+    const QVariant url = body.toMap().value(QStringLiteral("url"));
+    if (url.typeId() != QMetaType::QString || url.toString().isEmpty()) return;
+    platform::WebView* webView = host.currentWebView();
+    if (!webView) return;
+    QPointer<QObject> lifetime(host.lifetime());
+    const QString address = url.toString();
+    webView->runJavaScript(QStringLiteral("document.title"),
+                           [lifetime, address](const QVariant& title) {
+                               auto* window = ui::PhoneWindow::current();
+                               if (!lifetime || !window || !window->rootScreen()) return;
+                               auto* player = new PlayerVC();
+                               player->setVideoUrl(address);
+                               player->setVideoTitle(title.toString());
+                               window->rootScreen()->present(player, true);
+                           });
+}
+
+} // namespace commands
