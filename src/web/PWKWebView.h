@@ -2,6 +2,7 @@
 
 #include "platform/WebView.h"
 #include "web/commands/CommandHost.h"
+#include "web/commands/CommandState.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -146,6 +147,7 @@ public:
     platform::WebView* currentWebView() const override;
     QObject* lifetime() const override { return const_cast<PWKWebView*>(this); }
     ui::Screen* hostScreen() const override;
+    commands::CommandState& commandState() override { return m_commandState; }
 
     /// The engine behind every container; set once at start-up.
     static void setEngine(platform::WebEngine* engine);
@@ -174,6 +176,7 @@ private:
     void reloadStoppedPage();
     void endLoadIndicators();
 
+    commands::CommandState m_commandState;
     PWKWebViewDelegate* m_delegate = nullptr;
     PWKJSDelegate* m_jsDelegate = nullptr;
     /// The stack of web windows, bottom first; the first never closes.

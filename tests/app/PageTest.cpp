@@ -4,7 +4,10 @@
 #include "support/RunningApp.h"
 #include "support/Wait.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -208,5 +211,60 @@ TEST(Page, AnAddedContactComesBackAfterARestart) {
     EXPECT_EQ(contact.value(QStringLiteral("lastName")).toString(), QStringLiteral("O'Brien"));
     EXPECT_EQ(contact.value(QStringLiteral("emails")).toArray(),
               (QJsonArray{QStringLiteral("h@x"), QStringLiteral("w@x")}));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Page, DownloadsSaveVideosAndPicturesToTheAlbum) {
+    LoopbackServer server;
+    QFile clip(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/services/data/clip.mp4"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const QByteArray video = clip.readAll();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server.route("/picture",
+                 [png](const HttpRequest& r) { return HttpResponse::file(png, "image/png", r); });
+    server.route("/film", [video](const HttpRequest& r) {
+        return HttpResponse::file(video, "video/mp4", r);
+    });
+    server.route("/page", [](const HttpRequest&) { return HttpResponse{}; });
+    const QString list = QStringLiteral(R"(["%1","%2","%3"])")
+                             .arg(server.url(QStringLiteral("/picture")).toString(),
+                                  server.url(QStringLiteral("/film")).toString(),
+                                  server.url(QStringLiteral("/page")).toString());
+    server.route("/", [list](const HttpRequest&) {
+        HttpResponse response;
+        response.body = QStringLiteral(R"(<html><body><script>
+            function onSaved(v) { new Image().src = '/answer?value=' + encodeURIComponent(v); }
+            ZVTJSBridge({methodName: 'DownloadFile', callbackMethod: 'onSaved', imageUrlArray: '%1'});
+            </script></body></html>)")
+                            .arg(list)
+                            .toUtf8();
+        return response;
+    });
+    server.route("/answer", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("isjsDownloadFile"), QStringLiteral("1")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/answer") >= 3; }, 30000));
+    QStringList answers;
+    for (const HttpRequest& request : server.requests())
+        if (request.path == "/answer")
+            answers << QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
+                           .queryItemValue(QStringLiteral("value"), QUrl::FullyDecoded);
+    answers.sort();
+    EXPECT_EQ(
+        answers,
+        (QStringList{QStringLiteral("0,") + server.url(QStringLiteral("/page")).toString(),
+                     QStringLiteral("1,") + server.url(QStringLiteral("/film")).toString(),
+                     QStringLiteral("1,") + server.url(QStringLiteral("/picture")).toString()}));
+    EXPECT_EQ(
+        QDir(app.dataDirectory() + QStringLiteral("/device/album")).entryList(QDir::Files).size(),
+        2);
     EXPECT_EQ(app.stop(), 0);
 }

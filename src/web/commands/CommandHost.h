@@ -15,6 +15,8 @@ class Screen;
 
 namespace commands {
 
+struct CommandState;
+
 /// What a command handler may use of the web container that received the message.
 class CommandHost {
 public:
@@ -26,6 +28,8 @@ public:
     virtual QObject* lifetime() const = 0;
     /// The page screen that shows this host's pages; screens a command presents go over it.
     virtual ui::Screen* hostScreen() const = 0;
+    /// What commands keep on this host between a command and its later answers.
+    virtual CommandState& commandState() = 0;
 
     /// Calls the page function `callback` in the current web view with `text`, through the
     /// one page callback. No callback name, no delivery; a missing text arrives as "(null)".

@@ -4,6 +4,7 @@
 #include "ui/Alerts.h"
 #include "web/commands/ContactCommands.h"
 #include "web/commands/DeviceCommands.h"
+#include "web/commands/DownloadCommands.h"
 #include "web/commands/LocationCommands.h"
 #include "web/commands/MotionCommands.h"
 #include "web/commands/SystemCommands.h"
@@ -105,8 +106,8 @@ constexpr Command table[] = {
     {"WXPay",                  alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
     {"CloseTopWindow",         always,                                                          nullptr},
     {"CloseTopWindowRefresh",  always,                                                          nullptr},
-    {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             nullptr},
-    {"DownloadFileByPath",     alertUnless("isjsDownloadFile", "没有开启下载功能"),             nullptr},
+    {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
+    {"DownloadFileByPath",     alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
     {"CheckFirstInstall",      always,                                                          checkFirstInstall},
     {"UNReplacementResource",  silentUnless("isReadResource"),                                  nullptr},
     {"ReplacementResource",    silentUnless("isReadResource"),                                  nullptr},

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/WebView.h"
 #include "web/commands/CommandHost.h"
+#include "web/commands/CommandState.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,6 +71,8 @@ public:
     platform::WebView* currentWebView() const override { return view.get(); }
     QObject* lifetime() const override { return m_lifetime.get(); }
     ui::Screen* hostScreen() const override { return nullptr; }
+    commands::CommandState& commandState() override { return m_state; }
+    commands::CommandState m_state;
     /// Ends the host's life as far as late answers can tell.
     void close() { m_lifetime.reset(); }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace commands {
+
+/// What commands leave on the container that received them, for answers that come later.
+struct CommandState {
+    /// How a scanned or decoded code is delivered ("0": to the page's callback).
+    QString controlQRCodeResult;
+    /// The page callback of the last payment command.
+    std::optional<QString> apResultCallback;
+    /// The body of the last network-monitor command; its callback hears every change.
+    QVariantMap msgData;
+    /// The page callback of the screenshot monitor.
+    std::optional<QString> screenshotCB;
+    /// The page callback of the last download command; every download answers it.
+    std::optional<QString> saveCallback;
+};
+
+} // namespace commands
