@@ -11,7 +11,9 @@
 #include <vector>
 
 class PWKWebView;
+class PageGestures;
 class QTimer;
+class WebWindowStack;
 class QColor;
 
 /// What the container tells the page screen that hosts it: load, progress, scroll and title
@@ -142,8 +144,17 @@ public:
     /// A short text toast over the container.
     void showMessage(const QString& text);
 
+    // The stacked windows; the operations keep their names and live in the stack.
+    WebWindowStack& windowStack() const { return *m_windows; }
+    void openNewWindowWithUrl(const QString& address);
+    void closeWindowWithRefresh(bool refresh);
+    void webviewBack();
+    void webViewGoBackHome();
+    void backtToHome(const QString& address);
+
     // What page commands use of the container.
     platform::WebView* currentWebView() const override;
+    WebWindowStack* windows() const override { return m_windows; }
     QObject* lifetime() const override { return const_cast<PWKWebView*>(this); }
 
     /// The engine behind every container; set once at start-up.
@@ -160,6 +171,7 @@ Q_SIGNALS:
     void scriptMessage(const QString& handler, const QVariant& body);
 
 private:
+    friend class WebWindowStack;
     std::unique_ptr<platform::WebView> makeWebView();
     void connectLoadEvents(platform::WebView* webView);
     void attachGestures(platform::WebView* webView);
@@ -175,8 +187,9 @@ private:
 
     PWKWebViewDelegate* m_delegate = nullptr;
     PWKJSDelegate* m_jsDelegate = nullptr;
-    /// The stack of web windows, bottom first; the first never closes.
-    std::vector<std::unique_ptr<platform::WebView>> m_webArray;
+    WebWindowStack* m_windows;
+    /// Swipes and the pull over the top window.
+    PageGestures* m_gestures = nullptr;
     class LoadProgressBar* m_progressView = nullptr;
     bool m_canRefresh = false;
     bool m_refState = false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QObject;
+class WebWindowStack;
 
 namespace platform {
 class WebView;
@@ -21,6 +22,8 @@ public:
     virtual platform::WebView* currentWebView() const = 0;
     /// Lives exactly as long as this host; the context for answers that come later.
     virtual QObject* lifetime() const = 0;
+    /// The host's stacked web windows; none for a host without them.
+    virtual WebWindowStack* windows() const { return nullptr; }
 
     /// Calls the page function `callback` in the current web view with `text`, through the
     /// one page callback. No callback name, no delivery; a missing text arrives as "(null)".
