@@ -63,6 +63,10 @@ int WebWindowStack::tagOf(const platform::WebView* webView) const {
     return -1;
 }
 
+bool WebWindowStack::isSliding() const {
+    return m_slide != nullptr;
+}
+
 void WebWindowStack::openNewWindowWithUrl(const QString& address) {
     if (m_windows.empty()) m_container->myWebView();
     // A window asked for while another slides out comes after that one has gone.

@@ -42,7 +42,7 @@ public:
     /// The tag of `webView`, or -1 when it is none of these windows.
     int tagOf(const platform::WebView* webView) const;
     /// A close or home slide is under way.
-    bool isSliding() const { return m_slide != nullptr; }
+    bool isSliding() const;
 
     void openNewWindowWithUrl(const QString& address);
     /// Slides the top window out; `refresh` reloads the one uncovered.
