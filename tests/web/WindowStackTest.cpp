@@ -134,7 +134,7 @@ protected:
         return waitUntil([&] {
             return !stack().isSliding() &&
                    stack().top()->widget()->geometry() == container->rect() &&
-                   !container->findChild<PageGestures*>()->header();
+                   container->findChild<PageGestures*>()->mode() == PageGestures::Mode::None;
         });
     }
 
