@@ -50,6 +50,7 @@ public:
     void setStatusBarHiddenNow(bool hidden) override;
     std::optional<QString> foreverOrientationCode() const override { return foreverOrientation; }
     void hiddenLunchImageWithResult(std::function<void(bool)> done) override;
+    int swipeMode() const override { return swipeFun; }
     /// The orientation the interface turns to when it must: none for codes other than 0 to 3.
     std::optional<ui::InterfaceOrientation> preferredInterfaceOrientationForPresentation() const;
 

@@ -110,8 +110,27 @@ void GestureArbiter::move(const QPointF& position) {
         m_samples.pop_front();
     if (!m_dragging && QLineF(m_start, position).length() >= kSlop) {
         m_dragging = true;
-        Q_EMIT dragBegan(m_touched);
+        QPointer<QWidget> widget = m_touched;
+        Q_EMIT dragBegan(widget);
+        if (widget) Q_EMIT panBegan(widget, position - m_start);
+    } else if (m_dragging) {
+        Q_EMIT panMoved(m_touched, position - m_start);
     }
+}
+
+QPointF GestureArbiter::liftVelocity() const {
+    const qint64 now = m_samples.back().ms;
+    const Sample* oldest = &m_samples.back();
+    for (const Sample& sample : m_samples) {
+        if (now - sample.ms <= kSpeedWindowMs) {
+            oldest = &sample;
+            break;
+        }
+    }
+    const qint64 span = now - oldest->ms;
+    // A lift in the same millisecond as the last move counts as a quick one.
+    const QPointF way = m_samples.back().position - oldest->position;
+    return way * 1000.0 / double(span > 0 ? span : 1);
 }
 
 double GestureArbiter::liftSpeed() const {
@@ -139,12 +158,14 @@ void GestureArbiter::end(const QPointF& position, bool cancelled) {
     m_dragging = false;
     m_samples.push_back({position, m_clock()});
     const bool fling = !cancelled && liftSpeed() > kFlingSpeed;
+    const QPointF velocity = cancelled ? QPointF() : liftVelocity();
     m_samples.clear();
     if (fling) {
         m_decelerating = widget;
         m_settle.start();
     }
     Q_EMIT dragEnded(widget, fling);
+    if (widget) Q_EMIT panEnded(widget, position - m_start, velocity, cancelled);
 }
 
 void GestureArbiter::stopDecelerating() {

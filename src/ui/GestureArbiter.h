@@ -53,6 +53,13 @@ Q_SIGNALS:
     void dragBegan(QWidget* widget);
     void dragEnded(QWidget* widget, bool willDecelerate);
     void decelerationEnded(QWidget* widget);
+    /// The same drag as a pan, for swipes and pulls: `translation` is the finger's way from
+    /// where it touched (points). `panBegan` comes with `dragBegan`, once the slop is passed.
+    void panBegan(QWidget* widget, QPointF translation);
+    void panMoved(QWidget* widget, QPointF translation);
+    /// `velocity` in points a second over the finger's last moves; a cancelled touch ends
+    /// with `cancelled`.
+    void panEnded(QWidget* widget, QPointF translation, QPointF velocity, bool cancelled);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +75,7 @@ private:
     void move(const QPointF& position);
     void end(const QPointF& position, bool cancelled);
     double liftSpeed() const;
+    QPointF liftVelocity() const;
     void stopDecelerating();
 
     QPointer<QWindow> m_window;

@@ -24,4 +24,6 @@ public:
     /// The page has loaded far enough for the launch screen to go; `done(true)` once the launch
     /// screen has gone, and until then every further report asks again.
     virtual void hiddenLunchImageWithResult(std::function<void(bool)> done) = 0;
+    /// The swipes between windows and through a page's history: only 1 allows them.
+    virtual int swipeMode() const { return 0; }
 };

@@ -12,7 +12,9 @@
 #include "ui/Screen.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
+#include "web/PageGestures.h"
 #include "web/UserAgent.h"
+#include "web/WebWindowStack.h"
 #include "web/bridge/JSSDKManager.h"
 #include "web/commands/CommandDispatcher.h"
 
@@ -20,7 +22,6 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcContainer, "appshell.web")
 
@@ -51,29 +52,26 @@ platform::WebEngine* PWKWebView::engine() {
     return theEngine;
 }
 
-PWKWebView::PWKWebView(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-}
+PWKWebView::PWKWebView(QWidget* parent) : QWidget(parent), m_windows(new WebWindowStack(this)) {}
 
 PWKWebView::~PWKWebView() {
     reloadTimerRemove();
 }
 
 platform::WebView* PWKWebView::myWebView() {
-    if (m_webArray.empty()) {
+    if (m_windows->empty()) {
         isOpenOtherApp = settings::isOn(QStringLiteral("isOpenOtherApp"));
         navAlpha = -1;
         m_hiddenHudPro = settings::number(QStringLiteral("HiddeHUDProgress"));
         m_hiddeLunchImgPro = settings::number(QStringLiteral("HiddeLunchImgProsess"));
         startY = -10;
         creatUserAgent();
-        m_webArray.push_back(makeWebView());
+        m_windows->setFirst(makeWebView());
         navAlpha = settings::number(QStringLiteral("NavBarAlpha"));
         m_canRefresh = m_refState = settings::isOn(QStringLiteral("is_Refresh"));
+        m_gestures = new PageGestures(this, m_canRefresh);
     }
-    return m_webArray.back().get();
+    return m_windows->top();
 }
 
 // Every web view of the container, the first and every stacked window, is made alike.
@@ -97,8 +95,6 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
                  "document.body.appendChild(style);"),
              platform::UserScript::Time::DocumentEnd, true});
 
-    QWidget* view = webView->widget();
-    layout()->addWidget(view);
     if (m_progressView == nullptr) {
         m_progressView = new LoadProgressBar(
             setting::directColour(settings::value(QStringLiteral("ProgressColor"))),
@@ -328,14 +324,14 @@ void PWKWebView::reload() {
 }
 
 QPointF PWKWebView::contentOffset() const {
-    return m_webArray.empty() ? QPointF() : m_webArray.back()->scrollPosition();
+    return m_windows->empty() ? QPointF() : m_windows->top()->scrollPosition();
 }
 
 void PWKWebView::setContentOffset(const QPointF& offset) {
-    if (m_webArray.empty()) return;
-    m_webArray.back()->runJavaScript(QStringLiteral("window.scrollTo(%1,%2)")
-                                         .arg(offset.x(), 0, 'f', 1)
-                                         .arg(offset.y(), 0, 'f', 1));
+    if (m_windows->empty()) return;
+    m_windows->top()->runJavaScript(QStringLiteral("window.scrollTo(%1,%2)")
+                                        .arg(offset.x(), 0, 'f', 1)
+                                        .arg(offset.y(), 0, 'f', 1));
 }
 
 bool PWKWebView::isExistenceNetwork() {
@@ -366,7 +362,23 @@ void PWKWebView::showMessage(const QString& text) {
 }
 
 platform::WebView* PWKWebView::currentWebView() const {
-    return m_webArray.empty() ? nullptr : m_webArray.back().get();
+    return m_windows->top();
+}
+
+void PWKWebView::openNewWindowWithUrl(const QString& address) {
+    m_windows->openNewWindowWithUrl(address);
+}
+void PWKWebView::closeWindowWithRefresh(bool refresh) {
+    m_windows->closeWindowWithRefresh(refresh);
+}
+void PWKWebView::webviewBack() {
+    m_windows->webviewBack();
+}
+void PWKWebView::webViewGoBackHome() {
+    m_windows->webViewGoBackHome();
+}
+void PWKWebView::backtToHome(const QString& address) {
+    m_windows->backtToHome(address);
 }
 
 ui::Screen* PWKWebView::hostScreen() const {

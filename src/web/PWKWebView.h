@@ -12,7 +12,9 @@
 #include <vector>
 
 class PWKWebView;
+class PageGestures;
 class QTimer;
+class WebWindowStack;
 class QColor;
 
 /// What the container tells the page screen that hosts it: load, progress, scroll and title
@@ -143,8 +145,17 @@ public:
     /// A short text toast over the container.
     void showMessage(const QString& text);
 
+    // The stacked windows; the operations keep their names and live in the stack.
+    WebWindowStack& windowStack() const { return *m_windows; }
+    void openNewWindowWithUrl(const QString& address);
+    void closeWindowWithRefresh(bool refresh);
+    void webviewBack();
+    void webViewGoBackHome();
+    void backtToHome(const QString& address);
+
     // What page commands use of the container.
     platform::WebView* currentWebView() const override;
+    WebWindowStack* windows() const override { return m_windows; }
     QObject* lifetime() const override { return const_cast<PWKWebView*>(this); }
     ui::Screen* hostScreen() const override;
     commands::CommandState& commandState() override { return m_commandState; }
@@ -163,6 +174,7 @@ Q_SIGNALS:
     void scriptMessage(const QString& handler, const QVariant& body);
 
 private:
+    friend class WebWindowStack;
     std::unique_ptr<platform::WebView> makeWebView();
     void connectLoadEvents(platform::WebView* webView);
     void attachGestures(platform::WebView* webView);
@@ -179,8 +191,9 @@ private:
     commands::CommandState m_commandState;
     PWKWebViewDelegate* m_delegate = nullptr;
     PWKJSDelegate* m_jsDelegate = nullptr;
-    /// The stack of web windows, bottom first; the first never closes.
-    std::vector<std::unique_ptr<platform::WebView>> m_webArray;
+    WebWindowStack* m_windows;
+    /// Swipes and the pull over the top window.
+    PageGestures* m_gestures = nullptr;
     class LoadProgressBar* m_progressView = nullptr;
     bool m_canRefresh = false;
     bool m_refState = false;

@@ -114,3 +114,18 @@ TEST_F(GestureArbiterTest, AFingerOnAFlyingContentStopsIt) {
     EXPECT_EQ(began.count(), 2);
     EXPECT_FALSE(waitUntil([&] { return settled.count() > 0; }, 2 * ui::GestureArbiter::kSettleMs));
 }
+
+TEST_F(GestureArbiterTest, APanTellsItsWayAndItsSpeed) {
+    QSignalSpy began(arbiter.get(), &ui::GestureArbiter::panBegan);
+    QSignalSpy moved(arbiter.get(), &ui::GestureArbiter::panMoved);
+    QSignalSpy ended(arbiter.get(), &ui::GestureArbiter::panEnded);
+    // Right by 90 points in three steps of 20 ms: 1500 points a second at the lift.
+    stroke(QPoint(50, 400), {QPoint(80, 400), QPoint(110, 402), QPoint(140, 402)}, 20);
+    ASSERT_EQ(began.count(), 1);
+    EXPECT_EQ(began[0][1].toPointF(), QPointF(30, 0));
+    EXPECT_EQ(moved.count(), 2);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended[0][1].toPointF(), QPointF(90, 2));
+    EXPECT_NEAR(ended[0][2].toPointF().x(), 1500, 1);
+    EXPECT_FALSE(ended[0][3].toBool());
+}

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QObject;
+class WebWindowStack;
 
 namespace platform {
 class WebView;
@@ -30,6 +31,8 @@ public:
     virtual ui::Screen* hostScreen() const = 0;
     /// What commands keep on this host between a command and its later answers.
     virtual CommandState& commandState() = 0;
+    /// The host's stacked web windows; none for a host without them.
+    virtual WebWindowStack* windows() const { return nullptr; }
 
     /// Calls the page function `callback` in the current web view with `text`, through the
     /// one page callback. No callback name, no delivery; a missing text arrives as "(null)".

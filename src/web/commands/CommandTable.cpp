@@ -8,6 +8,7 @@
 #include "web/commands/LocationCommands.h"
 #include "web/commands/MotionCommands.h"
 #include "web/commands/SystemCommands.h"
+#include "web/commands/WindowCommands.h"
 
 #include <QString>
 
@@ -100,12 +101,12 @@ constexpr Command table[] = {
     {"ShareMusic",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
     {"QRCodeAlbum",            alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
     {"QRCodeImgUrl",           alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
-    {"OpenWindow",             alertUnless("apiNewWind", "没有开启新窗口功能"),                 nullptr},
+    {"OpenWindow",             alertUnless("apiNewWind", "没有开启新窗口功能"),                 openWindow},
     {"IAP",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
     {"RestoredIAP",            always,                                                          nullptr},
     {"WXPay",                  alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
-    {"CloseTopWindow",         always,                                                          nullptr},
-    {"CloseTopWindowRefresh",  always,                                                          nullptr},
+    {"CloseTopWindow",         always,                                                          closeTopWindow},
+    {"CloseTopWindowRefresh",  always,                                                          closeTopWindowRefresh},
     {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
     {"DownloadFileByPath",     alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
     {"CheckFirstInstall",      always,                                                          checkFirstInstall},
