@@ -23,6 +23,7 @@
 #include "shell/RootNavigationContoller.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
+#include "web/ResourceReplacement.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     Q_UNUSED(launchUrl)
     // The first read decrypts the settings; everything after reads them from memory.
     GetPlist::getObjectFormKey(QStringLiteral("isReadResource"));
+    resource_replacement::registerProtocol();
 
     KeyChainStore::saveFirstLoad();
     seedUrlCache();

@@ -11,6 +11,7 @@
 #include "ui/PhoneWindow.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
+#include "web/ResourceReplacement.h"
 #include "web/UserAgent.h"
 #include "web/bridge/JSSDKManager.h"
 #include "web/commands/CommandDispatcher.h"
@@ -69,6 +70,7 @@ platform::WebView* PWKWebView::myWebView() {
         startY = -10;
         creatUserAgent();
         m_webArray.push_back(makeWebView());
+        if (settings::isOn(QStringLiteral("isReadResource"))) wkRegisterScheme();
         navAlpha = settings::number(QStringLiteral("NavBarAlpha"));
         m_canRefresh = m_refState = settings::isOn(QStringLiteral("is_Refresh"));
     }
@@ -240,6 +242,7 @@ void PWKWebView::endLoadIndicators() {
 }
 
 void PWKWebView::didFinishNavigation(platform::WebView* webView) {
+    openAndCloseWKRegisterSchemeWithSwitch(true);
     ui::Hud::hide(this);
     if (m_delegate) m_delegate->webViewDidFinishLoad(this);
     // Pages learn how often the app was opened today, once per new count.
@@ -254,6 +257,7 @@ void PWKWebView::didFinishNavigation(platform::WebView* webView) {
 }
 
 void PWKWebView::didFailNavigation(const platform::LoadError& error) {
+    openAndCloseWKRegisterSchemeWithSwitch(true);
     endLoadIndicators();
     // A superseded or stopped load ends quietly.
     if (error.code == -999) return;
@@ -362,6 +366,22 @@ QString PWKWebView::stringFromGBK(const QString& text) {
 
 void PWKWebView::showMessage(const QString& text) {
     ui::Hud::showText(this, text, 3000);
+}
+
+void PWKWebView::wkRegisterScheme() {
+    resource_replacement::wkRegisterScheme();
+}
+
+void PWKWebView::wkUNRegisterScheme() {
+    resource_replacement::wkUNRegisterScheme();
+}
+
+void PWKWebView::openAndCloseWKRegisterSchemeWithSwitch(bool on) {
+    resource_replacement::openAndCloseWKRegisterSchemeWithSwitch(on);
+}
+
+bool PWKWebView::isWKRegisterScheme() const {
+    return resource_replacement::isWKRegisterScheme();
 }
 
 platform::WebView* PWKWebView::currentWebView() const {

@@ -4,6 +4,7 @@
 #include "ui/Alerts.h"
 #include "web/commands/DeviceCommands.h"
 #include "web/commands/LocationCommands.h"
+#include "web/commands/ResourceCommands.h"
 #include "web/commands/SystemCommands.h"
 
 #include <QString>
@@ -106,8 +107,8 @@ constexpr Command table[] = {
     {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             nullptr},
     {"DownloadFileByPath",     alertUnless("isjsDownloadFile", "没有开启下载功能"),             nullptr},
     {"CheckFirstInstall",      always,                                                          checkFirstInstall},
-    {"UNReplacementResource",  silentUnless("isReadResource"),                                  nullptr},
-    {"ReplacementResource",    silentUnless("isReadResource"),                                  nullptr},
+    {"UNReplacementResource",  silentUnless("isReadResource"),                                  unReplacementResource},
+    {"ReplacementResource",    silentUnless("isReadResource"),                                  replacementResource},
     {"StatusBarTextColor",     always,                                                          nullptr},
     {"ControlOpenApp",         always,                                                          nullptr},
     {"StartGyro",              always,                                                          nullptr},
