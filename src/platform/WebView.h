@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
@@ -101,6 +102,14 @@ Q_SIGNALS:
     void newWindowRequested(const QUrl& url);
 };
 
+/// One row of the bundle's replacement table: requests whose address after the host is like
+/// `pattern` ("*" any run, "?" one character, case-sensitive) are served from `file`, a name
+/// under LocalResource/.
+struct ResourceReplacement {
+    QString pattern;
+    QString file;
+};
+
 /// The browser engine: one shared profile (cookies, cache, user agent) for every web view.
 class WebEngine {
 public:
@@ -111,6 +120,13 @@ public:
     virtual QString defaultUserAgent() const = 0;
     /// The user agent of every web view's requests, from the next request on.
     virtual void setUserAgent(const QString& userAgent) = 0;
+
+    /// The table that interception follows, first matching row first. An engine that cannot
+    /// intercept keeps every request on the network.
+    virtual void setReplacementTable(const QList<ResourceReplacement>& table) { Q_UNUSED(table) }
+    /// Turns interception on or off for every web view of the process at once.
+    virtual void setResourceReplacement(bool on) { Q_UNUSED(on) }
+    virtual bool resourceReplacement() const { return false; }
 };
 
 } // namespace platform

@@ -21,8 +21,10 @@
 #include "shell/BrightnessKeeper.h"
 #include "shell/OpenCounter.h"
 #include "shell/RootNavigationContoller.h"
+#include "shell/UrlRouter.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
+#include "web/ResourceReplacement.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -46,7 +48,8 @@ platform::Platform& device() {
 
 AppDelegate::AppDelegate()
     : m_brightness(std::make_unique<BrightnessKeeper>())
-    , m_adBlock(std::make_unique<AdBlockList>()) {
+    , m_adBlock(std::make_unique<AdBlockList>())
+    , m_router(std::make_unique<UrlRouter>([this]() -> ui::NavigationStack* { return m_root; })) {
     currentDelegate = this;
 }
 
@@ -63,9 +66,9 @@ RootNavigationContoller* AppDelegate::rootController() const {
 }
 
 void AppDelegate::didFinishLaunching(const QString& launchUrl) {
-    Q_UNUSED(launchUrl)
     // The first read decrypts the settings; everything after reads them from memory.
     GetPlist::getObjectFormKey(QStringLiteral("isReadResource"));
+    resource_replacement::registerProtocol();
 
     KeyChainStore::saveFirstLoad();
     seedUrlCache();
@@ -104,6 +107,8 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     if (settings::isOn(QStringLiteral("isTodayOpenNumber"))) getAppOpenNum();
     if (settings::isOn(QStringLiteral("isOpenCsjAd")))
         device().ads->setAppId(settings::text(QStringLiteral("csjad_app_id")));
+    // The address the app was started with is opened like one that arrives later.
+    if (!launchUrl.isEmpty()) m_router->handleOpenURL(launchUrl);
 }
 
 void AppDelegate::resetBadges() {
@@ -218,12 +223,19 @@ void AppDelegate::startBackgroundRegistrations() {
 
 void AppDelegate::takeEvents(EventChannel* channel) {
     connect(channel, &EventChannel::screenshot, this, &AppDelegate::saveScreenshot);
+    connect(channel, &EventChannel::openUrl, this,
+            [this](const QString& address) { m_router->handleOpenURL(address); });
+    connect(channel, &EventChannel::push, this, [this](const QVariantMap& payload) {
+        m_router->didReceiveRemoteNotification(payload);
+    });
     connect(channel, &EventChannel::resign, this, [this] {
+        m_router->active = false;
         applicationWillResignActive();
         applicationDidEnterBackground();
     });
     connect(channel, &EventChannel::activate, this, [this] {
         applicationWillEnterForeground();
+        m_router->active = true;
         applicationDidBecomeActive();
     });
 }

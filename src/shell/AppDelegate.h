@@ -8,6 +8,7 @@ class AdBlockList;
 class BrightnessKeeper;
 class EventChannel;
 class RootNavigationContoller;
+class UrlRouter;
 namespace ui {
 class PhoneWindow;
 }
@@ -44,6 +45,9 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
 
+    /// Opened addresses and push payloads from outside.
+    UrlRouter& router() const { return *m_router; }
+
     /// Counts this launch in the daily open counter.
     void getAppOpenNum();
 
@@ -59,4 +63,5 @@ private:
     QPointer<RootNavigationContoller> m_root;
     std::unique_ptr<BrightnessKeeper> m_brightness;
     std::unique_ptr<AdBlockList> m_adBlock;
+    std::unique_ptr<UrlRouter> m_router;
 };

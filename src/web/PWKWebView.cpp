@@ -13,6 +13,7 @@
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
 #include "web/PageGestures.h"
+#include "web/ResourceReplacement.h"
 #include "web/UserAgent.h"
 #include "web/WebWindowStack.h"
 #include "web/bridge/JSSDKManager.h"
@@ -66,6 +67,7 @@ platform::WebView* PWKWebView::myWebView() {
         m_hiddeLunchImgPro = settings::number(QStringLiteral("HiddeLunchImgProsess"));
         startY = -10;
         creatUserAgent();
+        if (settings::isOn(QStringLiteral("isReadResource"))) wkRegisterScheme();
         m_windows->setFirst(makeWebView());
         navAlpha = settings::number(QStringLiteral("NavBarAlpha"));
         m_canRefresh = m_refState = settings::isOn(QStringLiteral("is_Refresh"));
@@ -237,6 +239,7 @@ void PWKWebView::endLoadIndicators() {
 }
 
 void PWKWebView::didFinishNavigation(platform::WebView* webView) {
+    openAndCloseWKRegisterSchemeWithSwitch(true);
     ui::Hud::hide(this);
     if (m_delegate) m_delegate->webViewDidFinishLoad(this);
     // Pages learn how often the app was opened today, once per new count.
@@ -251,6 +254,7 @@ void PWKWebView::didFinishNavigation(platform::WebView* webView) {
 }
 
 void PWKWebView::didFailNavigation(const platform::LoadError& error) {
+    openAndCloseWKRegisterSchemeWithSwitch(true);
     endLoadIndicators();
     // A superseded or stopped load ends quietly.
     if (error.code == -999) return;
@@ -359,6 +363,22 @@ QString PWKWebView::stringFromGBK(const QString& text) {
 
 void PWKWebView::showMessage(const QString& text) {
     ui::Hud::showText(this, text, 3000);
+}
+
+void PWKWebView::wkRegisterScheme() {
+    resource_replacement::wkRegisterScheme();
+}
+
+void PWKWebView::wkUNRegisterScheme() {
+    resource_replacement::wkUNRegisterScheme();
+}
+
+void PWKWebView::openAndCloseWKRegisterSchemeWithSwitch(bool on) {
+    resource_replacement::openAndCloseWKRegisterSchemeWithSwitch(on);
+}
+
+bool PWKWebView::isWKRegisterScheme() const {
+    return resource_replacement::isWKRegisterScheme();
 }
 
 platform::WebView* PWKWebView::currentWebView() const {

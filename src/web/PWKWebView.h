@@ -164,6 +164,12 @@ public:
     static void setEngine(platform::WebEngine* engine);
     static platform::WebEngine* engine();
 
+    /// Local-resource interception; the switch is one for the whole process.
+    void wkRegisterScheme();
+    void wkUNRegisterScheme();
+    void openAndCloseWKRegisterSchemeWithSwitch(bool on);
+    bool isWKRegisterScheme() const;
+
     /// Scroll events of the page, as the window's gesture arbiter reports them.
     void scrollViewWillBeginDragging();
     void scrollViewDidEndDragging(bool willDecelerate);

@@ -10,6 +10,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "backends/webengine/EngineWebView.h"
+#include "backends/webengine/LocalResources.h"
 #include "base/Folders.h"
 #include "platform/Reachability.h"
 
@@ -30,17 +31,37 @@ void Engine::registerSchemes() {
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
                     QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
+
+    // Bundle files that stand in for network files: secure, so https pages load them without
+    // mixed-content blocking; host syntax, so relative addresses inside them resolve.
+    QWebEngineUrlScheme local(QByteArray(local_resources::kScheme));
+    local.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    local.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                   QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    QWebEngineUrlScheme::registerScheme(local);
 }
 
 /// Blocks every request to the network while the device is offline, loopback included: the
-/// simulated phone has no network at all then.
+/// simulated phone has no network at all then. While replacement is on, it sends the listed
+/// addresses to the bundle instead.
 class OfflineInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     explicit OfflineInterceptor(platform::Reachability* reachability)
         : m_reachability(reachability) {}
 
+    /// One switch for the whole process: every web view shares this interceptor.
+    bool replacing = false;
+    QList<platform::ResourceReplacement> table;
+
     // The engine calls this on the main thread, where the reachability lives.
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        // A form that posts goes to the network with its body; only reads are replaced.
+        if (replacing && !table.isEmpty() && info.requestMethod() == "GET") {
+            if (const auto local = local_resources::replacementFor(info.requestUrl(), table)) {
+                info.redirect(*local);
+                return;
+            }
+        }
         if (!m_reachability || m_reachability->isReachable()) return;
         const QString scheme = info.requestUrl().scheme();
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
@@ -88,6 +109,9 @@ Engine::Engine(platform::Reachability* reachability)
         m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     }
     m_profile->setUrlRequestInterceptor(m_interceptor.get());
+    m_localResources = std::make_unique<local_resources::SchemeHandler>();
+    m_profile->installUrlSchemeHandler(QByteArray(local_resources::kScheme),
+                                       m_localResources.get());
     QWebEngineSettings* settings = m_profile->settings();
     // Failures go to the shell, which shows its own page for them.
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -131,6 +155,18 @@ std::unique_ptr<platform::WebView> Engine::createWebView(QWidget* parent) {
 
 void Engine::setUserAgent(const QString& userAgent) {
     m_profile->setHttpUserAgent(userAgent);
+}
+
+void Engine::setReplacementTable(const QList<platform::ResourceReplacement>& table) {
+    m_interceptor->table = table;
+}
+
+void Engine::setResourceReplacement(bool on) {
+    m_interceptor->replacing = on;
+}
+
+bool Engine::resourceReplacement() const {
+    return m_interceptor->replacing;
 }
 
 QString Engine::bridgeScript(const QStringList& handlers) const {

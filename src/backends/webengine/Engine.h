@@ -11,6 +11,10 @@ namespace platform {
 class Reachability;
 }
 
+namespace local_resources {
+class SchemeHandler;
+}
+
 namespace webengine {
 
 class OfflineInterceptor;
@@ -26,13 +30,16 @@ public:
     explicit Engine(platform::Reachability* reachability);
     ~Engine() override;
 
-    /// Makes the app's own scheme "myapp" known to the engine. Before any engine object exists,
-    /// that is before the application object.
+    /// Makes the app's own scheme "myapp" and the bundle's "appres" known to the engine. Before any
+    /// engine object exists, that is before the application object.
     static void registerSchemes();
 
     std::unique_ptr<platform::WebView> createWebView(QWidget* parent) override;
     QString defaultUserAgent() const override { return m_defaultUserAgent; }
     void setUserAgent(const QString& userAgent) override;
+    void setReplacementTable(const QList<platform::ResourceReplacement>& table) override;
+    void setResourceReplacement(bool on) override;
+    bool resourceReplacement() const override;
 
     QWebEngineProfile* profile() const { return m_profile.get(); }
     /// The random text that marks the bridge's console lines; known to no page.
@@ -48,6 +55,7 @@ private:
 
     // Declared before the profile, which points at it, so that it outlives the profile.
     std::unique_ptr<OfflineInterceptor> m_interceptor;
+    std::unique_ptr<local_resources::SchemeHandler> m_localResources;
     std::unique_ptr<QWebEngineProfile> m_profile;
     QString m_defaultUserAgent;
     QString m_token;

@@ -7,6 +7,7 @@
 #include "web/commands/DownloadCommands.h"
 #include "web/commands/LocationCommands.h"
 #include "web/commands/MotionCommands.h"
+#include "web/commands/ResourceCommands.h"
 #include "web/commands/SystemCommands.h"
 #include "web/commands/WindowCommands.h"
 
@@ -110,8 +111,8 @@ constexpr Command table[] = {
     {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
     {"DownloadFileByPath",     alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
     {"CheckFirstInstall",      always,                                                          checkFirstInstall},
-    {"UNReplacementResource",  silentUnless("isReadResource"),                                  nullptr},
-    {"ReplacementResource",    silentUnless("isReadResource"),                                  nullptr},
+    {"UNReplacementResource",  silentUnless("isReadResource"),                                  unReplacementResource},
+    {"ReplacementResource",    silentUnless("isReadResource"),                                  replacementResource},
     {"StatusBarTextColor",     always,                                                          nullptr},
     {"ControlOpenApp",         always,                                                          nullptr},
     {"StartGyro",              always,                                                          StartGyro},
