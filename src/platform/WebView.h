@@ -111,6 +111,8 @@ public:
     virtual QString defaultUserAgent() const = 0;
     /// The user agent of every web view's requests, from the next request on.
     virtual void setUserAgent(const QString& userAgent) = 0;
+    /// Empties the engine's HTTP cache; cookies and site storage stay. Returns at once.
+    virtual void clearHttpCache() {}
 };
 
 } // namespace platform

@@ -133,6 +133,10 @@ void Engine::setUserAgent(const QString& userAgent) {
     m_profile->setHttpUserAgent(userAgent);
 }
 
+void Engine::clearHttpCache() {
+    m_profile->clearHttpCache();
+}
+
 QString Engine::bridgeScript(const QStringList& handlers) const {
     // The file is one function expression; its arguments go in as JSON, never as pasted text.
     const QJsonArray arguments{m_token, QJsonArray::fromStringList(handlers)};

@@ -33,6 +33,7 @@ public:
     std::unique_ptr<platform::WebView> createWebView(QWidget* parent) override;
     QString defaultUserAgent() const override { return m_defaultUserAgent; }
     void setUserAgent(const QString& userAgent) override;
+    void clearHttpCache() override;
 
     QWebEngineProfile* profile() const { return m_profile.get(); }
     /// The random text that marks the bridge's console lines; known to no page.
