@@ -11,6 +11,7 @@
 #include "backends/simulator/DeviceScreen.h"
 #include "backends/simulator/SimulatedAudioSession.h"
 #include "backends/simulator/SimulatedClients.h"
+#include "backends/simulator/SimulatedControls.h"
 #include "backends/simulator/SimulatedDevice.h"
 #include "backends/simulator/SimulatedLocation.h"
 #include "backends/simulator/SimulatedMotion.h"
@@ -88,6 +89,8 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
 
     m_audio = std::make_unique<SimulatedAudioSession>();
     m_push = std::make_unique<SimulatedPushClient>();
+    m_controls = std::make_unique<SimulatedControls>();
+    m_pushTags = std::make_unique<SimulatedPushTags>();
     m_crash = std::make_unique<SimulatedCrashReporter>();
     m_analytics = std::make_unique<SimulatedAnalytics>(QStringLiteral("analytics"));
     m_statistics = std::make_unique<SimulatedAnalytics>(QStringLiteral("statistics"));
@@ -108,6 +111,8 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.motion = m_motion.get();
     p.album = m_album.get();
     p.push = m_push.get();
+    p.controls = m_controls.get();
+    p.pushTags = m_pushTags.get();
     p.crash = m_crash.get();
     p.analytics = m_analytics.get();
     p.statistics = m_statistics.get();

@@ -26,6 +26,8 @@ class AudioSession;
 class ContactStore;
 class MotionSensors;
 class Album;
+class DeviceControls;
+class PushTags;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -57,6 +59,8 @@ private:
     std::unique_ptr<platform::ContactStore> m_contacts;
     std::unique_ptr<platform::MotionSensors> m_motion;
     std::unique_ptr<platform::Album> m_album;
+    std::unique_ptr<platform::DeviceControls> m_controls;
+    std::unique_ptr<platform::PushTags> m_pushTags;
     std::unique_ptr<platform::PushClient> m_push;
     std::unique_ptr<platform::CrashReporter> m_crash;
     std::unique_ptr<platform::AnalyticsService> m_analytics;

@@ -17,6 +17,8 @@ class AudioSession;
 class ContactStore;
 class MotionSensors;
 class Album;
+class DeviceControls;
+class PushTags;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -38,6 +40,8 @@ struct Platform {
     ContactStore* contacts = nullptr;
     MotionSensors* motion = nullptr;
     Album* album = nullptr;
+    DeviceControls* controls = nullptr;
+    PushTags* pushTags = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

@@ -14,6 +14,9 @@ public:
     virtual bool canOpen(const QUrl& url) const = 0;
     /// Opens the address in the app that takes it; false when none does.
     virtual bool open(const QUrl& url) = 0;
+    /// open() for an address text that must reach the app exactly as written: QUrl would
+    /// rewrite forms such as "googlechrome://https://…".
+    virtual bool openAddress(const QString& address) { return open(QUrl(address)); }
     /// Opens this app's page in the device's settings; false when the device has none.
     virtual bool openSettings() = 0;
 

@@ -25,6 +25,7 @@
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
 #include "web/ResourceReplacement.h"
+#include "web/commands/AppState.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -44,6 +45,35 @@ platform::Platform& device() {
     return platform::Platform::current();
 }
 
+// What page commands change of the app, kept where the app keeps it.
+class DelegateAppState : public commands::AppState {
+public:
+    void setAppBrightness(double brightness, bool preserve) override {
+        if (AppDelegate* app = AppDelegate::current()) {
+            app->brightness().appBrightness = brightness;
+            app->brightness().preserveAppB = preserve;
+        }
+    }
+    void setAudioPlayBG(bool on) override {
+        if (AppDelegate* app = AppDelegate::current()) app->AudioPlayBG = on;
+    }
+    std::optional<QString> networkType() const override {
+        RootNavigationContoller* root = RootNavigationContoller::current();
+        return root ? root->networkType : m_networkType;
+    }
+    void setNetworkType(const QString& type) override {
+        if (RootNavigationContoller* root = RootNavigationContoller::current())
+            root->networkType = type;
+        else
+            m_networkType = type;
+    }
+
+private:
+    std::optional<QString> m_networkType;
+};
+
+DelegateAppState delegateAppState;
+
 } // namespace
 
 AppDelegate::AppDelegate()
@@ -51,10 +81,12 @@ AppDelegate::AppDelegate()
     , m_adBlock(std::make_unique<AdBlockList>())
     , m_router(std::make_unique<UrlRouter>([this]() -> ui::NavigationStack* { return m_root; })) {
     currentDelegate = this;
+    commands::AppState::install(&delegateAppState);
 }
 
 AppDelegate::~AppDelegate() {
     if (currentDelegate == this) currentDelegate = nullptr;
+    commands::AppState::install(nullptr);
 }
 
 AppDelegate* AppDelegate::current() {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             var n = 0;
             var timer = setInterval(function () {
               if (++n > %1) { clearInterval(timer); return; }
-              ZVTJSBridge({methodName: 'OpenWindow', url: '/window?i=' + n});
+              ZVTJSBridge({methodName: 'OpenWindow', url: location.origin + '/window?i=' + n});
             }, 500);
             </script></body></html>)")
                             .arg(kWindows)

@@ -12,3 +12,7 @@ appshell_test(commands_test
     commands/HandlersTest.cpp
     commands/LocationCommandsTest.cpp
   LINKS appshell_web Qt6::Qml)
+# The device and system commands, against the simulated device's backends.
+appshell_test(devcmds_test
+  SOURCES commands/CommandFixtures.h commands/DeviceCommandsTest.cpp
+  LINKS appshell_web appshell_backends)

@@ -19,6 +19,12 @@ bool SimulatedUrlOpener::open(const QUrl& url) {
     return true;
 }
 
+bool SimulatedUrlOpener::openAddress(const QString& address) {
+    if (!canOpen(QUrl(address))) return false;
+    journal::call(QStringLiteral("openUrl"), {{QStringLiteral("url"), address}});
+    return true;
+}
+
 bool SimulatedUrlOpener::openSettings() {
     journal::call(QStringLiteral("openSettings"));
     return true;

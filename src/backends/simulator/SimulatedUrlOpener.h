@@ -12,6 +12,7 @@ public:
 
     bool canOpen(const QUrl& url) const override;
     bool open(const QUrl& url) override;
+    bool openAddress(const QString& address) override;
     bool openSettings() override;
 
 private:

@@ -40,6 +40,7 @@ public:
     void setReplacementTable(const QList<platform::ResourceReplacement>& table) override;
     void setResourceReplacement(bool on) override;
     bool resourceReplacement() const override;
+    void clearHttpCache() override;
 
     QWebEngineProfile* profile() const { return m_profile.get(); }
     /// The random text that marks the bridge's console lines; known to no page.

@@ -18,6 +18,9 @@ struct CommandState {
     std::optional<QString> screenshotCB;
     /// The page callback of the last download command; every download answers it.
     std::optional<QString> saveCallback;
+    /// Whether pages may open other apps, for a host that keeps no such switch of its own;
+    /// none follows the setting `isOpenOtherApp`.
+    std::optional<bool> isOpenOtherApp;
 };
 
 } // namespace commands

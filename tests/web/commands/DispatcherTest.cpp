@@ -78,11 +78,14 @@ TEST_F(Dispatcher, WithEverySwitchOffGatedCommandsAlertAndNeverAnswer) {
     for (qsizetype i = 0; i < qsizetype(table.size()); ++i) {
         send(pageMessage(nameOf(table[i]), {{"callbackMethod", QStringLiteral("cb_%1").arg(i)}}));
         if (table[i].gate.message) expected.append(QString::fromUtf8(table[i].gate.message));
+        // Ungated, but the page may not open other apps until the setting says so.
+        if (nameOf(table[i]) == QLatin1String("openBrowser"))
+            expected.append(QStringLiteral("没有开启打开其他APP功能"));
     }
     settle();
 
     const QList<QJsonObject> alerts = app.alerts();
-    ASSERT_EQ(alerts.size(), 67);
+    ASSERT_EQ(alerts.size(), 68);
     EXPECT_EQ(alertMessages(), expected);
     for (const QJsonObject& alert : alerts) {
         EXPECT_EQ(alert.value("title").toString(), QStringLiteral("提示"));
@@ -123,7 +126,7 @@ TEST_F(Dispatcher, WithEverySwitchOffGatedCommandsAlertAndNeverAnswer) {
 TEST_F(Dispatcher, DropsWhatIsNoCommandWithoutAWord) {
     send(pageMessage(QStringLiteral("Share")));
     send(pageMessage(QStringLiteral(" share")));
-    send(pageMessage(QStringLiteral("getWifiSSID")));
+    send(pageMessage(QStringLiteral("ChangeTabbar")));
     send(pageMessage(QStringLiteral("ReplacementResource")));
     send(QVariantMap{{"callbackMethod", "cb"}});
     send(QVariantMap{{"methodName", QVariant::fromValue(nullptr)}});
@@ -140,7 +143,7 @@ TEST_F(Dispatcher, DropsWhatIsNoCommandWithoutAWord) {
 
 TEST_F(Dispatcher, ReadsSwitchesAtEachCommand) {
     send(pageMessage(QStringLiteral("share")));
-    app.writeSettings({{"is_share", "1"}, {"is_qcode", "YES"}, {"is_ssid", "1"}});
+    app.writeSettings({{"is_share", "1"}, {"is_qcode", "YES"}, {"is_bottom_menu", "1"}});
     // On, and not built yet: nothing happens, and nothing pretends to have worked.
     send(pageMessage(QStringLiteral("share")));
     send(pageMessage(QStringLiteral("qrcoder")));
