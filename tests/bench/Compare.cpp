@@ -3,6 +3,7 @@
 // often the idle main thread wakes. Prints a table; exits non-zero when the shell is over its
 // budget (1.15×, 1.5×, 1.2×, and no more idle wake-ups than the bare view).
 
+#include "ProcessMemory.h"
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
 #include "support/Wait.h"
@@ -44,33 +45,6 @@ struct Sample {
     double idleWakeupsPerSecond = 0;
 };
 
-// Proportional set sizes of the process and all its descendants.
-double treeMemoryMb(qint64 root) {
-    QMap<qint64, qint64> parent;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        parent[pid] = fields.value(1).toLongLong();
-    }
-    double kb = 0;
-    for (auto it = parent.begin(); it != parent.end(); ++it) {
-        qint64 p = it.key();
-        while (p > 1 && p != root)
-            p = parent.value(p, 0);
-        if (p != root) continue;
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(it.key()));
-        if (!rollup.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : rollup.readAll().split('\n'))
-            if (line.startsWith("Pss:")) kb += line.mid(4).trimmed().split(' ').first().toDouble();
-    }
-    return kb / 1024.0;
-}
-
 qint64 mainThreadSwitches(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -94,7 +68,7 @@ std::optional<Sample> measure(LoopbackServer& server, qint64 pid, const QElapsed
                                      .toDouble();
     }
     Q_UNUSED(started)
-    sample.memoryMb = treeMemoryMb(pid);
+    sample.memoryMb = bench::treeMemoryMb(pid);
     waitUntil([] { return false; }, 1000);
     const qint64 before = mainThreadSwitches(pid);
     QThread::sleep(3);

@@ -1,6 +1,7 @@
 // Opens and closes 200 stacked windows in the running shell and compares its memory after the
 // 200th with that after the 20th: a closed window must give its memory back (budget 10 %).
 
+#include "ProcessMemory.h"
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
 #include "support/Wait.h"
@@ -15,29 +16,6 @@ using namespace testing_support;
 namespace {
 
 constexpr int kWindows = 200;
-
-double treeMemoryMb(qint64 root) {
-    QMap<qint64, qint64> parent;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!ok || !stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray text = stat.readAll();
-        parent[pid] = text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-    }
-    double kb = 0;
-    for (auto it = parent.begin(); it != parent.end(); ++it) {
-        qint64 p = it.key();
-        while (p > 1 && p != root)
-            p = parent.value(p, 0);
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(it.key()));
-        if (p != root || !rollup.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : rollup.readAll().split('\n'))
-            if (line.startsWith("Pss:")) kb += line.mid(4).trimmed().split(' ').first().toDouble();
-    }
-    return kb / 1024.0;
-}
 
 } // namespace
 
@@ -73,10 +51,10 @@ int main(int argc, char** argv) {
     if (!shell.start()) return 2;
     auto opened = [&] { return server.requestCount("/window"); };
     if (!waitUntil([&] { return opened() >= 21; }, 120000)) return 2;
-    const double after20 = treeMemoryMb(shell.processId());
+    const double after20 = bench::treeMemoryMb(shell.processId());
     if (!waitUntil([&] { return opened() >= kWindows; }, 300000)) return 2;
     waitUntil([] { return false; }, 2000); // the last window slides out
-    const double after200 = treeMemoryMb(shell.processId());
+    const double after200 = bench::treeMemoryMb(shell.processId());
     shell.stop();
     const double ratio = after200 / after20;
     std::printf("%-28s %10.1fMB %10.1fMB %8.2f %8s%s\n", "windows: after 20 / after 200", after20,
