@@ -42,6 +42,7 @@ QString EventChannel::handle(const QString& line) {
     if (event == QLatin1String("ping") && !need()) return QStringLiteral("ok");
     const QList<std::pair<QLatin1String, bool>> known = {
         {QLatin1String("open-url"), taken(&EventChannel::openUrl)},
+        {QLatin1String("universal-link"), taken(&EventChannel::universalLink)},
         {QLatin1String("push"), taken(&EventChannel::push)},
         {QLatin1String("rotate"), taken(&EventChannel::rotate)},
         {QLatin1String("network"), taken(&EventChannel::network)},
@@ -54,7 +55,9 @@ QString EventChannel::handle(const QString& line) {
         if (event == name && !isTaken)
             return QStringLiteral("error: this app does not take %1 events").arg(event);
 
-    if (event == QLatin1String("open-url") && need()) {
+    if (event == QLatin1String("universal-link") && need()) {
+        Q_EMIT universalLink(value);
+    } else if (event == QLatin1String("open-url") && need()) {
         Q_EMIT openUrl(value);
     } else if (event == QLatin1String("push") && need()) {
         QJsonParseError error{};

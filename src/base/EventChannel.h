@@ -31,6 +31,8 @@ public:
 
 Q_SIGNALS:
     void openUrl(const QString& address);
+    /// A universal link (an https address) opened the app.
+    void universalLink(const QString& address);
     void push(const QVariantMap& payload);
     /// "portrait", "landscape-left" or "landscape-right".
     void rotate(const QString& orientation);

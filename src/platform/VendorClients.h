@@ -54,6 +54,8 @@ public:
     virtual void registerApp(const QString& appId, const QString& universalLink) = 0;
     /// Whether the address is one of this client's callbacks, which it then takes.
     virtual bool handleOpenUrl(const QString& address) = 0;
+    /// Whether a universal link that opened the app is this client's, which it then takes.
+    virtual bool handleUniversalLink(const QString& address) = 0;
 };
 
 } // namespace platform

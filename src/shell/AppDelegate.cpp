@@ -257,6 +257,8 @@ void AppDelegate::takeEvents(EventChannel* channel) {
     connect(channel, &EventChannel::screenshot, this, &AppDelegate::saveScreenshot);
     connect(channel, &EventChannel::openUrl, this,
             [this](const QString& address) { m_router->handleOpenURL(address); });
+    connect(channel, &EventChannel::universalLink, this,
+            [this](const QString& address) { m_router->continueUserActivity(address); });
     connect(channel, &EventChannel::push, this, [this](const QVariantMap& payload) {
         m_router->didReceiveRemoteNotification(payload);
     });

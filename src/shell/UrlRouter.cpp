@@ -97,3 +97,13 @@ void UrlRouter::coustormAlertViewWithUserInfo(const QVariantMap& payload) {
     QRCodeResultController::pushWithUrl(m_rootStack ? m_rootStack() : nullptr, url.toString(),
                                         url_router::pushAlert(payload).title);
 }
+
+bool UrlRouter::continueUserActivity(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return true; // not a web link: nothing to hand on
+    platform::Platform& device = platform::Platform::current();
+    if (device.qq && device.qq->handleUniversalLink(address)) return true;
+    return device.wechat && device.wechat->handleUniversalLink(address);
+}

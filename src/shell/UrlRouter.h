@@ -29,6 +29,8 @@ public:
     /// "PAY://ADDRESS", the end of a web payment: `webview`, while it lives, loads ADDRESS
     /// (every "PAY://" removed) when it is a web address. Taken whenever the prefix matches.
     bool MYheCallbackULR(const QString& address);
+    /// A universal link opened the app: the QQ client takes it when it can, else WeChat's.
+    bool continueUserActivity(const QString& address);
 
     /// A remote notification: the push client gets it; in the background it opens at once, in
     /// the foreground a payload of type "2" asks first.

@@ -96,3 +96,19 @@ TEST(Routes, AMalformedPushOpensNothingAndBreaksNothing) {
     EXPECT_EQ(app.send(QStringLiteral("ping")), QStringLiteral("ok"));
     EXPECT_EQ(app.stop(), 0);
 }
+
+TEST(Routes, AUniversalLinkIsOfferedToTheSocialClients) {
+    LoopbackServer server;
+    server.route("/home", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp app(appFor(server));
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(
+        app.send(QStringLiteral("universal-link"), QStringLiteral("https://links.example/app/x")),
+        QStringLiteral("ok"));
+    const auto offered = app.waitForCall(QStringLiteral("qq.universalLink"));
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->value(QStringLiteral("url")).toString(),
+              QStringLiteral("https://links.example/app/x"));
+    EXPECT_TRUE(app.waitForCall(QStringLiteral("wechat.universalLink")));
+    EXPECT_EQ(app.stop(), 0);
+}

@@ -76,3 +76,9 @@ void SimulatedSocialClient::registerApp(const QString& appId, const QString& uni
 bool SimulatedSocialClient::handleOpenUrl(const QString&) {
     return false;
 }
+
+// The vendor's app is not there to take a link back; the journal shows that it was offered.
+bool SimulatedSocialClient::handleUniversalLink(const QString& address) {
+    journal::call(m_name + QStringLiteral(".universalLink"), {{QStringLiteral("url"), address}});
+    return false;
+}

@@ -49,6 +49,7 @@ public:
     void enableDebugMode() override;
     void registerApp(const QString& appId, const QString& universalLink) override;
     bool handleOpenUrl(const QString& address) override;
+    bool handleUniversalLink(const QString& address) override;
 
 private:
     QString m_name;
