@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace platform {
 
@@ -13,6 +14,8 @@ public:
     virtual void registerForNotifications(int types, bool notificationCenter) = 0;
     virtual void setup(const QString& appKey, const QString& channel, bool production) = 0;
     virtual void registerDeviceToken(const QByteArray& token) = 0;
+    /// Where the device hands the token it gives after registration; through the event loop.
+    virtual void setDeviceTokenHandler(std::function<void(const QByteArray&)> handler) = 0;
     virtual void handleRemoteNotification(const QVariantMap& payload) = 0;
     virtual void resetBadge() = 0;
 };

@@ -227,6 +227,10 @@ void AppDelegate::setLeftView() {
 }
 
 void AppDelegate::setPushRegistration() {
+    // The device's token goes to the push client, as the phone hands it to the app.
+    device().push->setDeviceTokenHandler([](const QByteArray& token) {
+        platform::Platform::current().push->registerDeviceToken(token);
+    });
     const bool notificationCenter = device().device->systemVersionNumber() >= 10.0;
     device().push->registerForNotifications(7, notificationCenter);
     device().push->setup(settings::text(QStringLiteral("JpushAppkey")), QStringLiteral("channel"),

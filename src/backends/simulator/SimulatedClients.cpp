@@ -2,8 +2,11 @@
 
 #include "base/Journal.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTimer>
 
 namespace {
 QJsonValue orNull(const QString& text) {
@@ -15,6 +18,13 @@ void SimulatedPushClient::registerForNotifications(int types, bool notificationC
     journal::call(QStringLiteral("push.register"),
                   {{QStringLiteral("types"), types},
                    {QStringLiteral("notificationCenter"), notificationCenter}});
+    // The device answers a registration with a token of its own, later.
+    if (m_tokenHandler)
+        QTimer::singleShot(0, QCoreApplication::instance(), [handler = m_tokenHandler] {
+            QByteArray token(32, Qt::Uninitialized);
+            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(token.data()), 8);
+            handler(token);
+        });
 }
 
 void SimulatedPushClient::setup(const QString& appKey, const QString& channel, bool production) {

@@ -13,8 +13,14 @@ public:
     void registerForNotifications(int types, bool notificationCenter) override;
     void setup(const QString& appKey, const QString& channel, bool production) override;
     void registerDeviceToken(const QByteArray& token) override;
+    void setDeviceTokenHandler(std::function<void(const QByteArray&)> handler) override {
+        m_tokenHandler = std::move(handler);
+    }
     void handleRemoteNotification(const QVariantMap& payload) override;
     void resetBadge() override;
+
+private:
+    std::function<void(const QByteArray&)> m_tokenHandler;
 };
 
 /// The crash-reporting service.
