@@ -18,4 +18,13 @@ Q_SIGNALS:
     void applicationWillResignActive();
     /// The user took a screenshot.
     void userDidTakeScreenshot();
+    /// "TabBarClick": the web tab `index` was selected; `userInfo` holds its "refreshMode".
+    void tabBarClick(const QString& index, const QVariantMap& userInfo);
+    /// "TabBarFunctionClick": a function tab or an up-menu row hands its content to a page.
+    void tabBarFunctionClick(const QVariantMap& object);
+    /// "tabbarcolor": a page recolours the tab bar ("color", "alpha", "forever").
+    void tabbarcolor(const QVariantMap& userInfo);
+    /// "setCopyrightBtn": the red packet the app was started with ("urlStr", "url",
+    /// "redpacketID").
+    void setCopyrightBtn(const QVariantMap& object);
 };

@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "platform/VendorClients.h"
+#include "screens/GXViewController.h"
 #include "screens/ViewController.h"
 #include "shell/AdBlockList.h"
 #include "shell/BrightnessKeeper.h"
@@ -214,8 +215,13 @@ void AppDelegate::setLeftView() {
     m_window = std::make_unique<ui::PhoneWindow>();
     auto* root = new RootNavigationContoller();
     m_root = root;
-    // The main pane: one page screen on the main address. The tab bar controller and the slide
-    // container around it come with the tab screens.
+    // The main pane: the tab bar controller in tab mode, else one page screen on the main
+    // address.
+    if (settings::isOn(QStringLiteral("is_bottom_menu"))) {
+        root->setRoot(new GXViewController());
+        m_window->setRootScreen(root);
+        return;
+    }
     auto* main = new ViewController();
     main->setTitleColor(setting::directColour(settings::value(QStringLiteral("NavBarTitleColor"))));
     if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("0"))

@@ -1,0 +1,119 @@
+#include "screens/BottomStrip.h"
+
+#include "base/DataRequest.h"
+#include "base/DeviceIdentity.h"
+#include "base/Services.h"
+#include "base/Settings.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+#include "screens/QRCodeResultController.h"
+#include "ui/Alerts.h"
+#include "ui/NavigationStack.h"
+
+#include <QPointer>
+
+namespace {
+
+QString settingText(const char* key) {
+    return settings::text(QString::fromLatin1(key));
+}
+
+// A reply's text field; anything else reads as empty.
+QString replyText(const QVariantMap& reply, const char* key) {
+    const QVariant value = reply.value(QString::fromLatin1(key));
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+ui::NavigationStack* enclosingStack(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* stack = qobject_cast<ui::NavigationStack*>(w)) return stack;
+    return nullptr;
+}
+
+} // namespace
+
+BottomStrip::BottomStrip(QWidget* parent, double alpha) : QPushButton(parent) {
+    setFlat(true);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    QColor white(Qt::white);
+    white.setAlphaF(float(qBound(0.0, alpha, 1.0)));
+    colours.setColor(QPalette::Button, white);
+    colours.setColor(QPalette::Window, white);
+    colours.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(colours);
+    setStyleSheet(QStringLiteral("QPushButton { border: none; background: rgba(255,255,255,%1);"
+                                 " color: black; font-size: 13px; }")
+                      .arg(white.alpha()));
+    if (fixedLink()) setText(settingText("copyrightTitle"));
+    connect(this, &QPushButton::clicked, this, &BottomStrip::jumpToTNWK);
+}
+
+bool BottomStrip::fixedLink() const {
+    return settingText("WebAppCodeVersion") == QLatin1String("3");
+}
+
+void BottomStrip::setCopyrightBtn(const QVariantMap& object) {
+    if (fixedLink()) {
+        setText(settingText("copyrightTitle"));
+        return;
+    }
+    hongbaoTitle = object.value(QStringLiteral("urlStr")).toString();
+    hongbaoURL = object.value(QStringLiteral("url")).toString();
+    redpacketID = object.value(QStringLiteral("redpacketID")).toString();
+    setText(hongbaoTitle);
+}
+
+void BottomStrip::jumpToTNWK() {
+    if (fixedLink()) {
+        // The link leaves the app only through the confined opener.
+        if (const auto address = confinedOutsideUrl(settingText("copyrightUrl")))
+            if (auto* opener = platform::Platform::current().opener) opener->open(*address);
+        return;
+    }
+    if (hongbaoURL.isEmpty()) {
+        ui::showAlert(
+            {QStringLiteral("提示"), QStringLiteral("红包地址为空"), {ui::AlertButton::ok()}});
+        return;
+    }
+    if (auto* stack = enclosingStack(this))
+        QRCodeResultController::pushWithUrl(stack, hongbaoURL, hongbaoTitle);
+    getHongBao();
+}
+
+void BottomStrip::getHongBao() {
+    const std::optional<QString> provider = services::value(QStringLiteral("provider"));
+    if (!provider) return;
+    const QString inid = settingText("inid");
+    const QString mark = settingText("hb_mark");
+    const QString packet = redpacketID;
+    QPointer<BottomStrip> self(this);
+    UUID::getUUID([self, provider, inid, mark, packet](const QString& device) {
+        if (!self) return;
+        const QVariantMap fields{{QStringLiteral("inid"), inid},
+                                 {QStringLiteral("deviceid"), device},
+                                 {QStringLiteral("type"), QStringLiteral("99")},
+                                 {QStringLiteral("mark"), mark},
+                                 {QStringLiteral("redpacket_id"), packet}};
+        DataRequest().PostForUrl(
+            *provider + QStringLiteral("/public/adv/index/appcount"), fields, self,
+            [self](const QVariant& reply) {
+                if (self) self->applyReply(reply.toMap());
+            },
+            [](const RequestError&) {});
+    });
+}
+
+void BottomStrip::applyReply(const QVariantMap& reply) {
+    if (reply.value(QStringLiteral("code")).typeId() != QMetaType::QString ||
+        reply.value(QStringLiteral("code")).toString() != QLatin1String("200"))
+        return;
+    if (fixedLink()) {
+        setText(settingText("copyrightTitle"));
+        return;
+    }
+    hongbaoURL = replyText(reply, "url");
+    hongbaoTitle = replyText(reply, "title");
+    redpacketID = replyText(reply, "redpacket_id");
+    setText(hongbaoTitle);
+}
