@@ -51,14 +51,15 @@ TEST(Startup, CallsTheDeviceInTheLaunchOrder) {
     QStringList main;
     for (const QString& name : names)
         if (!name.startsWith(QLatin1String("crash.")) &&
-            !name.startsWith(QLatin1String("weibo.")) && !name.startsWith(QLatin1String("wechat.")))
+            !name.startsWith(QLatin1String("weibo.")) &&
+            !name.startsWith(QLatin1String("wechat.")) && name != QLatin1String("push.deviceToken"))
             main << name;
     EXPECT_EQ(main, (QStringList{"setBadge", "push.resetBadge", "push.register", "push.setup",
                                  "analytics.start", "statistics.start", "ads.setAppId"}));
     // ...and the background registrations in theirs.
     QStringList background;
     for (const QString& name : names)
-        if (!main.contains(name)) background << name;
+        if (!main.contains(name) && name != QLatin1String("push.deviceToken")) background << name;
     EXPECT_EQ(background,
               (QStringList{"crash.start", "crash.userIdentifier", "crash.userValue",
                            "weibo.debugMode", "weibo.registerApp", "wechat.registerApp"}));
@@ -70,6 +71,10 @@ TEST(Startup, CallsTheDeviceInTheLaunchOrder) {
     EXPECT_EQ(
         app.waitForCall(QStringLiteral("push.register"))->value(QStringLiteral("types")).toInt(),
         7);
+    // The device answers the registration with its token, which goes to the push client.
+    const auto token = app.waitForCall(QStringLiteral("push.deviceToken"));
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->value(QStringLiteral("bytes")).toInt(), 32);
     EXPECT_EQ(
         app.waitForCall(QStringLiteral("crash.start"))->value(QStringLiteral("version")).toString(),
         QStringLiteral("2.3"));
