@@ -11,6 +11,7 @@
 #include "ui/PhoneWindow.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
+#include "web/NavigationPolicy.h"
 #include "web/UserAgent.h"
 #include "web/bridge/JSSDKManager.h"
 #include "web/commands/CommandDispatcher.h"
@@ -105,7 +106,13 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
         m_progressView->hide();
     }
     connectLoadEvents(webView.get());
+    navigationPolicy()->attach(webView.get());
     return webView;
+}
+
+NavigationPolicy* PWKWebView::navigationPolicy() {
+    if (!m_navigationPolicy) m_navigationPolicy = new NavigationPolicy(*this);
+    return m_navigationPolicy;
 }
 
 void PWKWebView::connectLoadEvents(platform::WebView* webView) {

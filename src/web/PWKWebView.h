@@ -11,6 +11,7 @@
 #include <vector>
 
 class PWKWebView;
+class NavigationPolicy;
 class QTimer;
 class QColor;
 
@@ -150,6 +151,9 @@ public:
     static void setEngine(platform::WebEngine* engine);
     static platform::WebEngine* engine();
 
+    /// The navigation delegate and script panels of every web view of this container.
+    NavigationPolicy* navigationPolicy();
+
     /// Scroll events of the page, as the window's gesture arbiter reports them.
     void scrollViewWillBeginDragging();
     void scrollViewDidEndDragging(bool willDecelerate);
@@ -186,4 +190,5 @@ private:
     int m_timerCount = 0;
     int m_timerCountJudge = 0;
     bool m_hudShown = false;
+    NavigationPolicy* m_navigationPolicy = nullptr;
 };
