@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -22,6 +21,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
@@ -79,6 +79,27 @@ QWebEngineScript engineScript(const QString& name, const QString& source,
 }
 
 } // namespace
+
+/// Gives a load that the shell started for a page the page's address as its referrer: the
+/// engine drops a Referer given with the load itself.
+class ReferrerInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    void expect(const QUrl& url, const QUrl& referrer) {
+        m_url = url;
+        m_referrer = referrer;
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (!m_url.isValid() || info.requestUrl() != m_url ||
+            info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            return;
+        info.setHttpHeader(QByteArrayLiteral("Referer"), m_referrer.toEncoded());
+        m_url.clear();
+    }
+
+private:
+    QUrl m_url;
+    QUrl m_referrer;
+};
 
 /// The engine's page of one EngineWebView: hands navigations, console lines and script panels
 /// to it.
@@ -227,9 +248,10 @@ EngineWebView::~EngineWebView() {
     m_closing = true;
     delete m_view.data();
     // A page inside a script panel is still in the engine's call: it goes once that returns.
-    if (m_page->orphan())
+    if (m_page->orphan()) {
+        m_page->setUrlRequestInterceptor(nullptr);
         (void)m_page.release();
-    else
+    } else
         m_page.reset();
 }
 
@@ -275,12 +297,14 @@ void EngineWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
 }
 
 void EngineWebView::loadWithReferrer(const QUrl& url, const QUrl& referrer) {
-    m_htmlPending = false;
-    m_lastRequested = url;
-    QWebEngineHttpRequest request(url);
-    if (referrer.isValid() && !referrer.isEmpty())
-        request.setHeader(QByteArrayLiteral("Referer"), referrer.toEncoded());
-    m_page->load(request);
+    if (referrer.isValid() && !referrer.isEmpty()) {
+        if (!m_referrers) {
+            m_referrers = std::make_unique<ReferrerInterceptor>();
+            m_page->setUrlRequestInterceptor(m_referrers.get());
+        }
+        m_referrers->expect(url, referrer);
+    }
+    load(url);
 }
 
 void EngineWebView::reload() {

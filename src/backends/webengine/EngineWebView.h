@@ -17,6 +17,7 @@ namespace webengine {
 
 class Engine;
 class EnginePage;
+class ReferrerInterceptor;
 
 /// One web view in the browser engine: its page, the shell's scripts and bridge, the navigation
 /// decider and the load events in the phone's terms.
@@ -85,6 +86,8 @@ private:
     void acceptTouches(QWidget* widget);
 
     Engine& m_engine;
+    // Declared before the page, which points at it, so that it outlives the page.
+    std::unique_ptr<ReferrerInterceptor> m_referrers;
     std::unique_ptr<EnginePage> m_page;
     QPointer<QWebEngineView> m_view;
     bool m_closing = false;
