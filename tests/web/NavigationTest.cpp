@@ -203,15 +203,19 @@ TEST_F(NavigationTest, PanelsAnswerTheirButtonsAndAnUntouchedPromptIsEmpty) {
     container->show();
     ASSERT_TRUE(load("/"));
 
-    auto tap = [](const QString& title) {
-        if (!waitUntil([] { return ui::shownAlert() != nullptr; })) return false;
+    // The page's script waits in the panel's own loop: the finger acts from inside it.
+    QString wanted;
+    QTimer finger;
+    finger.setInterval(20);
+    QObject::connect(&finger, &QTimer::timeout, [&] {
+        if (!ui::shownAlert()) return;
         for (QAbstractButton* button : ui::shownAlert()->findChildren<QAbstractButton*>())
-            if (button->accessibleName() == title) {
-                if (!waitUntil([button] { return button->isVisible(); })) return false;
-                button->click();
-                return true;
-            }
-        return false;
+            if (button->accessibleName() == wanted && button->isVisible()) button->click();
+    });
+    finger.start();
+    auto tap = [&](const QString& title) {
+        wanted = title;
+        return true;
     };
     QVariant answer;
     bool answered = false;
@@ -222,18 +226,18 @@ TEST_F(NavigationTest, PanelsAnswerTheirButtonsAndAnUntouchedPromptIsEmpty) {
             answered = true;
         });
     };
-    ask("prompt('q', 'd')");
     ASSERT_TRUE(tap("确定"));
+    ask("prompt('q', 'd')");
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_EQ(answer, QVariant(QString()));
 
-    ask("confirm('sure?')");
     ASSERT_TRUE(tap("No way"));
+    ask("confirm('sure?')");
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_EQ(answer, QVariant(false));
 
-    ask("confirm('sure?')");
     ASSERT_TRUE(tap("确定"));
+    ask("confirm('sure?')");
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_EQ(answer, QVariant(true));
     container->setParent(nullptr);
@@ -248,10 +252,14 @@ TEST_F(NavigationTest, AContainerClosedUnderAWaitingPanelLeavesSafely) {
     container->setParent(root);
     container->show();
     ASSERT_TRUE(load("/"));
-    container->myWebView()->runJavaScript("alert('hi')");
-    ASSERT_TRUE(waitUntil([] { return ui::shownAlert() != nullptr; }));
     // Closed from inside the panel's wait; the alert's late tap then finds nobody.
-    QTimer::singleShot(0, [&] { container.reset(); });
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (ui::shownAlert() && container) container.reset();
+    });
+    closer.start();
+    container->myWebView()->runJavaScript("alert('hi')");
     ASSERT_TRUE(waitUntil([&] { return !container; }));
     for (QAbstractButton* button : ui::shownAlert()->findChildren<QAbstractButton*>())
         button->click();
