@@ -44,6 +44,19 @@ struct LoadError {
     bool unsupportedContent = false;
 };
 
+/// A page's alert, confirm or prompt, waiting for its one answer.
+struct ScriptPanel {
+    enum class Kind { Alert, Confirm, Prompt };
+    Kind kind = Kind::Alert;
+    QString text;
+    /// The prompt's default text.
+    QString defaultText;
+};
+
+/// Answers a script panel: `accepted` is the confirming button, `text` the prompt's field. The
+/// first call counts; later calls, and calls after the page has gone, do nothing.
+using ScriptPanelAnswer = std::function<void(bool accepted, const QString& text)>;
+
 /// One web view: a page in the browser engine, its scripts, its bridge messages and its
 /// load events. Created by `WebEngine`; lives on the main thread.
 class WebView : public QObject {
@@ -62,9 +75,20 @@ public:
     /// Decides every navigation before it starts; without one, everything is allowed.
     virtual void setNavigationDecider(std::function<bool(const NavigationAction&)> decider) = 0;
     virtual void setMediaPlaybackRequiresUserAction(bool required) = 0;
+    /// Shows the page's alert, confirm and prompt panels; the page's script waits for the
+    /// answer. Without a handler a panel answers at once: no, and no text.
+    virtual void setScriptPanelHandler(
+        std::function<void(const ScriptPanel& panel, ScriptPanelAnswer answer)> handler) {
+        Q_UNUSED(handler)
+    }
 
     virtual void load(const QUrl& url) = 0;
     virtual void loadHtml(const QString& html, const QUrl& baseUrl) = 0;
+    /// Loads `url` as a page that `referrer` sent the user to.
+    virtual void loadWithReferrer(const QUrl& url, const QUrl& referrer) {
+        Q_UNUSED(referrer)
+        load(url);
+    }
     virtual void reload() = 0;
     virtual void stop() = 0;
     virtual bool canGoBack() const = 0;
@@ -98,8 +122,9 @@ Q_SIGNALS:
     void loadFinished();
     void loadFailed(const platform::LoadError& error);
     void scrollPositionChanged(const QPointF& position);
-    /// window.open or a link with a target: the address a new window would show.
-    void newWindowRequested(const QUrl& url);
+    /// window.open or a link with a target: the address a new window would show;
+    /// `userActivated` when the user's real click on a link asked for it.
+    void newWindowRequested(const QUrl& url, bool userActivated);
 };
 
 /// One row of the bundle's replacement table: requests whose address after the host is like

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -149,6 +150,8 @@ public:
     }
 
     virtual void appear() = 0;
+    /// The text typed into the alert's field.
+    virtual QString fieldText() const { return {}; }
 
 protected:
     /// Runs the leaving move, then reports the button.
@@ -181,7 +184,8 @@ protected:
 /// The centred alert panel; it scales in from a snapshot, since widgets themselves do not scale.
 class AlertOverlay : public Overlay {
 public:
-    explicit AlertOverlay(const Alert& alert) : Overlay(alert), m_panel(new Panel(this)) {
+    AlertOverlay(const Alert& alert, const std::optional<AlertField>& field)
+        : Overlay(alert), m_panel(new Panel(this)) {
         constexpr int width = 270;
         constexpr int side = 16;
         int y = 0;
@@ -205,6 +209,16 @@ public:
                 y += height;
             }
             y += 20;
+        }
+        if (field) {
+            y = y == 0 ? 20 : y - 8;
+            constexpr int fieldHeight = 28;
+            m_field = new QLineEdit(m_panel);
+            m_field->setObjectName(QStringLiteral("textField"));
+            m_field->setPlaceholderText(field->placeholder);
+            m_field->setFont(uiFont(13, QFont::Normal));
+            m_field->setGeometry(side, y, width - 2 * side, fieldHeight);
+            y += fieldHeight + 16;
         }
 
         // Two buttons stand side by side, the cancel one on the left; more stand in a column
@@ -256,6 +270,7 @@ public:
                 m_shown = 1;
                 m_snapshot = {};
                 m_panel->show();
+                if (m_field) m_field->setFocus();
                 update();
             });
     }
@@ -278,6 +293,8 @@ protected:
 
     void resizeEvent(QResizeEvent*) override { placePanel(); }
 
+    QString fieldText() const override { return m_field ? m_field->text() : QString(); }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         paintBackdrop(p);
@@ -298,6 +315,7 @@ private:
     }
 
     Panel* m_panel;
+    QLineEdit* m_field = nullptr;
     QPixmap m_snapshot;
     QPointer<QVariantAnimation> m_motion;
     bool m_leaving = false;
@@ -436,6 +454,7 @@ private:
 struct Pending {
     Alert alert;
     bool sheet = false;
+    std::optional<AlertField> field = std::nullopt;
 };
 
 std::deque<Pending>& queue() {
@@ -452,12 +471,13 @@ void answered(Overlay* view, int index) {
     onScreen = nullptr;
     view->hide();
     view->deleteLater();
+    if (done.field && done.field->entered) done.field->entered(view->fieldText());
     if (index >= 0 && index < done.alert.buttons.size() && done.alert.buttons.at(index).action)
         done.alert.buttons.at(index).action();
     detail::showWaitingAlerts();
 }
 
-void enqueue(Alert alert, bool sheet) {
+void enqueue(Alert alert, bool sheet, std::optional<AlertField> field = std::nullopt) {
     QJsonArray titles;
     for (const auto& button : alert.buttons)
         titles.append(button.title);
@@ -465,7 +485,7 @@ void enqueue(Alert alert, bool sheet) {
                   {{"title", alert.title}, {"message", alert.message}, {"buttons", titles}});
     if (alert.buttons.isEmpty())
         alert.buttons.append(sheet ? AlertButton::cancel() : AlertButton::ok());
-    queue().push_back({std::move(alert), sheet});
+    queue().push_back({std::move(alert), sheet, std::move(field)});
     detail::showWaitingAlerts();
 }
 
@@ -473,6 +493,10 @@ void enqueue(Alert alert, bool sheet) {
 
 void showAlert(Alert alert) {
     enqueue(std::move(alert), false);
+}
+
+void showPrompt(Alert alert, AlertField field) {
+    enqueue(std::move(alert), false, std::move(field));
 }
 
 void showActionSheet(Alert sheet) {
@@ -495,7 +519,7 @@ void showWaitingAlerts() {
     if (!window) return;
     const Pending& next = queue().front();
     Overlay* view = next.sheet ? static_cast<Overlay*>(new SheetOverlay(next.alert))
-                               : static_cast<Overlay*>(new AlertOverlay(next.alert));
+                               : static_cast<Overlay*>(new AlertOverlay(next.alert, next.field));
     view->setObjectName(next.sheet ? QStringLiteral("actionSheet") : QStringLiteral("alert"));
     onScreen = view;
     view->answered = [view](int index) { answered(view, index); };

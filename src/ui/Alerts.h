@@ -33,6 +33,14 @@ struct Alert {
 /// the journal at once; when another alert is on screen it waits its turn. An alert without
 /// buttons gets a "确定" so that it can be answered.
 void showAlert(Alert alert);
+/// The one-line text field of a prompt: `placeholder` shows while it is empty, and `entered`
+/// gets its text just before a button's action runs.
+struct AlertField {
+    QString placeholder;
+    std::function<void(const QString& text)> entered;
+};
+/// An alert with a text field under its texts.
+void showPrompt(Alert alert, AlertField field);
 /// Shows the buttons as a sheet rising from the bottom, the cancel button apart below the
 /// others; a tap beside the sheet is its cancel button. Sheets wait in the alerts' queue.
 void showActionSheet(Alert sheet);

@@ -14,6 +14,7 @@
 #include "web/LoadProgressBar.h"
 #include "web/PageGestures.h"
 #include "web/ResourceReplacement.h"
+#include "web/NavigationPolicy.h"
 #include "web/UserAgent.h"
 #include "web/WebWindowStack.h"
 #include "web/bridge/JSSDKManager.h"
@@ -104,7 +105,13 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
         m_progressView->hide();
     }
     connectLoadEvents(webView.get());
+    navigationPolicy()->attach(webView.get());
     return webView;
+}
+
+NavigationPolicy* PWKWebView::navigationPolicy() {
+    if (!m_navigationPolicy) m_navigationPolicy = new NavigationPolicy(*this);
+    return m_navigationPolicy;
 }
 
 void PWKWebView::connectLoadEvents(platform::WebView* webView) {

@@ -13,6 +13,7 @@
 
 class PWKWebView;
 class PageGestures;
+class NavigationPolicy;
 class QTimer;
 class WebWindowStack;
 class QColor;
@@ -169,6 +170,8 @@ public:
     void wkUNRegisterScheme();
     void openAndCloseWKRegisterSchemeWithSwitch(bool on);
     bool isWKRegisterScheme() const;
+    /// The navigation delegate and script panels of every web view of this container.
+    NavigationPolicy* navigationPolicy();
 
     /// Scroll events of the page, as the window's gesture arbiter reports them.
     void scrollViewWillBeginDragging();
@@ -209,4 +212,5 @@ private:
     int m_timerCount = 0;
     int m_timerCountJudge = 0;
     bool m_hudShown = false;
+    NavigationPolicy* m_navigationPolicy = nullptr;
 };

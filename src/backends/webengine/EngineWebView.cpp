@@ -7,6 +7,7 @@
 #include "backends/webengine/LoadErrors.h"
 
 #include <QChildEvent>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -20,6 +21,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
@@ -78,20 +80,71 @@ QWebEngineScript engineScript(const QString& name, const QString& source,
 
 } // namespace
 
-/// The engine's page of one EngineWebView: hands navigations and console lines to it.
+/// Gives a load that the shell started for a page the page's address as its referrer: the
+/// engine drops a Referer given with the load itself.
+class ReferrerInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    void expect(const QUrl& url, const QUrl& referrer) {
+        m_url = url;
+        m_referrer = referrer;
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (!m_url.isValid() || info.requestUrl() != m_url ||
+            info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            return;
+        info.setHttpHeader(QByteArrayLiteral("Referer"), m_referrer.toEncoded());
+        m_url.clear();
+    }
+
+private:
+    QUrl m_url;
+    QUrl m_referrer;
+};
+
+/// The engine's page of one EngineWebView: hands navigations, console lines and script panels
+/// to it.
+///
+/// A script panel is the one place where the main thread waits: the engine asks for the answer
+/// inside its call, so the page runs a nested loop until the panel is answered. When the owner
+/// goes meanwhile, the page is orphaned: the loop ends, the script gets "no", and the page
+/// deletes itself once the engine's call has returned.
 class EnginePage : public QWebEnginePage {
 public:
     EnginePage(EngineWebView& owner, QWebEngineProfile* profile)
-        : QWebEnginePage(profile), m_owner(owner) {}
+        : QWebEnginePage(profile), m_owner(&owner) {}
+
+    /// Called by the owner as it goes: true when a panel is waiting, and the page then ends
+    /// its own life.
+    bool orphan() {
+        m_owner = nullptr;
+        if (!m_panelLoop) return false;
+        m_panelLoop->quit();
+        return true;
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return m_owner.decideNavigation(url, actionType(type), isMainFrame);
+        return m_owner && m_owner->decideNavigation(url, actionType(type), isMainFrame);
+    }
+
+    void javaScriptAlert(const QUrl&, const QString& message) override {
+        runPanel({platform::ScriptPanel::Kind::Alert, message, {}});
+    }
+
+    bool javaScriptConfirm(const QUrl&, const QString& message) override {
+        return runPanel({platform::ScriptPanel::Kind::Confirm, message, {}}).accepted;
+    }
+
+    bool javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultText,
+                          QString* result) override {
+        const Answer answer = runPanel({platform::ScriptPanel::Kind::Prompt, message, defaultText});
+        if (answer.accepted && result) *result = answer.text;
+        return answer.accepted;
     }
 
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int line, const QString&) override {
-        if (m_owner.takeBridgeLine(message)) return;
+        if (!m_owner || m_owner->takeBridgeLine(message)) return;
         // The page's own lines, without their source address: it may carry a query.
         if (level == ErrorMessageLevel)
             qCWarning(lcPageConsole, "page error (line %d): %s", line, qUtf8Printable(message));
@@ -100,7 +153,44 @@ protected:
     }
 
 private:
-    EngineWebView& m_owner;
+    struct Answer {
+        bool accepted = false;
+        QString text;
+    };
+    /// What the panel's answer function and the waiting call share; it outlives both.
+    struct PanelState {
+        bool answered = false;
+        Answer answer;
+        QEventLoop* loop = nullptr;
+    };
+
+    Answer runPanel(const platform::ScriptPanel& panel) {
+        if (!m_owner || !m_owner->m_panelHandler || m_panelLoop) return {};
+        auto state = std::make_shared<PanelState>();
+        m_owner->m_panelHandler(panel, [state](bool accepted, const QString& text) {
+            if (state->answered) return;
+            state->answered = true;
+            state->answer = {accepted, text};
+            if (state->loop) state->loop->quit();
+        });
+        if (!state->answered && m_owner) {
+            QEventLoop loop;
+            state->loop = &loop;
+            m_panelLoop = &loop;
+            loop.exec();
+            m_panelLoop = nullptr;
+            state->loop = nullptr;
+        }
+        if (!m_owner) {
+            // The owner went while the panel waited: nothing more is asked of this page.
+            deleteLater();
+            return {};
+        }
+        return state->answered ? state->answer : Answer{};
+    }
+
+    EngineWebView* m_owner;
+    QEventLoop* m_panelLoop = nullptr;
 };
 
 EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
@@ -134,10 +224,13 @@ EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
             &EngineWebView::rendererTerminated);
     connect(page, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) {
-                // Nothing opens here: the shell decides what a new window is.
+                // Nothing opens here: the shell decides what a new window is. A link's target
+                // and window.open look alike to the engine; only the click listener knows.
                 const QUrl url = request.requestedUrl();
+                const bool clicked = takeClickOn(url);
                 QMetaObject::invokeMethod(
-                    this, [this, url] { Q_EMIT newWindowRequested(url); }, Qt::QueuedConnection);
+                    this, [this, url, clicked] { Q_EMIT newWindowRequested(url, clicked); },
+                    Qt::QueuedConnection);
             });
     connect(engine.profile(), &QWebEngineProfile::downloadRequested, this,
             &EngineWebView::downloadRequested);
@@ -154,7 +247,12 @@ EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
 EngineWebView::~EngineWebView() {
     m_closing = true;
     delete m_view.data();
-    m_page.reset();
+    // A page inside a script panel is still in the engine's call: it goes once that returns.
+    if (m_page->orphan()) {
+        m_page->setUrlRequestInterceptor(nullptr);
+        (void)m_page.release();
+    } else
+        m_page.reset();
 }
 
 QWidget* EngineWebView::widget() {
@@ -177,6 +275,11 @@ void EngineWebView::setNavigationDecider(
     m_decider = std::move(decider);
 }
 
+void EngineWebView::setScriptPanelHandler(
+    std::function<void(const platform::ScriptPanel&, platform::ScriptPanelAnswer)> handler) {
+    m_panelHandler = std::move(handler);
+}
+
 void EngineWebView::setMediaPlaybackRequiresUserAction(bool required) {
     m_page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, required);
 }
@@ -191,6 +294,17 @@ void EngineWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
     m_htmlPending = true;
     m_htmlBase = baseUrl.isEmpty() ? QUrl(QStringLiteral("about:blank")) : baseUrl;
     m_page->setHtml(html, baseUrl);
+}
+
+void EngineWebView::loadWithReferrer(const QUrl& url, const QUrl& referrer) {
+    if (referrer.isValid() && !referrer.isEmpty()) {
+        if (!m_referrers) {
+            m_referrers = std::make_unique<ReferrerInterceptor>();
+            m_page->setUrlRequestInterceptor(m_referrers.get());
+        }
+        m_referrers->expect(url, referrer);
+    }
+    load(url);
 }
 
 void EngineWebView::reload() {
@@ -290,10 +404,10 @@ bool EngineWebView::decideNavigation(const QUrl& url, platform::NavigationAction
     const bool recentClick = m_clickTime.isValid() && m_clickTime.elapsed() <= clickLifetimeMs;
     if (type == Type::LinkActivated) {
         // The engine reports `location = …` like a link: only the user's click makes it one.
-        if (recentClick && !m_clickedHref.isEmpty() && QUrl(m_clickedHref) == url) {
-            action.rawUrl = m_clickedHref;
+        const QString clicked = m_clickedHref;
+        if (takeClickOn(url)) {
+            action.rawUrl = clicked;
             action.userActivated = true;
-            m_clickTime.invalidate();
         } else {
             action.type = Type::Other;
         }
@@ -305,7 +419,16 @@ bool EngineWebView::decideNavigation(const QUrl& url, platform::NavigationAction
     const bool allowed = !m_decider || m_decider(action);
     if (mainFrame) m_refusedUrl = allowed ? QUrl() : url;
     if (mainFrame && allowed && type != Type::BackForward) m_lastRequested = action.url;
-    return allowed;
+    // An address the engine cannot show would go to the desktop's handler: it never leaves
+    // from here, whatever the decider said. It ends as an unsupported address.
+    return allowed && engineShows(url);
+}
+
+bool EngineWebView::takeClickOn(const QUrl& url) {
+    const bool recentClick = m_clickTime.isValid() && m_clickTime.elapsed() <= clickLifetimeMs;
+    if (!recentClick || m_clickedHref.isEmpty() || QUrl(m_clickedHref) != url) return false;
+    m_clickTime.invalidate();
+    return true;
 }
 
 bool EngineWebView::takeBridgeLine(const QString& message) {

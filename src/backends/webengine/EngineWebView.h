@@ -17,6 +17,7 @@ namespace webengine {
 
 class Engine;
 class EnginePage;
+class ReferrerInterceptor;
 
 /// One web view in the browser engine: its page, the shell's scripts and bridge, the navigation
 /// decider and the load events in the phone's terms.
@@ -38,9 +39,13 @@ public:
     void
     setNavigationDecider(std::function<bool(const platform::NavigationAction&)> decider) override;
     void setMediaPlaybackRequiresUserAction(bool required) override;
+    void setScriptPanelHandler(
+        std::function<void(const platform::ScriptPanel&, platform::ScriptPanelAnswer)> handler)
+        override;
 
     void load(const QUrl& url) override;
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
+    void loadWithReferrer(const QUrl& url, const QUrl& referrer) override;
     void reload() override;
     void stop() override;
     bool canGoBack() const override;
@@ -67,6 +72,8 @@ protected:
 private:
     friend class EnginePage;
 
+    /// Whether the last click of the user was on a link to `url`, a moment ago.
+    bool takeClickOn(const QUrl& url);
     bool decideNavigation(const QUrl& url, platform::NavigationAction::Type type, bool mainFrame);
     /// True when the line was the bridge's own, which never reaches the log.
     bool takeBridgeLine(const QString& message);
@@ -79,6 +86,8 @@ private:
     void acceptTouches(QWidget* widget);
 
     Engine& m_engine;
+    // Declared before the page, which points at it, so that it outlives the page.
+    std::unique_ptr<ReferrerInterceptor> m_referrers;
     std::unique_ptr<EnginePage> m_page;
     QPointer<QWebEngineView> m_view;
     bool m_closing = false;
@@ -86,6 +95,7 @@ private:
     QStringList m_handlers;
     QList<platform::UserScript> m_userScripts;
     std::function<bool(const platform::NavigationAction&)> m_decider;
+    std::function<void(const platform::ScriptPanel&, platform::ScriptPanelAnswer)> m_panelHandler;
 
     // The user's last real click, from the bridge's click listener.
     QString m_clickedHref;
