@@ -7,6 +7,7 @@
 #include "screens/LocalPages.h"
 #include "screens/QRCodeResultController.h"
 #include "ui/Alerts.h"
+#include "web/NavigationPolicy.h"
 
 namespace url_router {
 
@@ -67,8 +68,9 @@ bool UrlRouter::MYheCallbackULR(const QString& address) {
     target.remove(prefix);
     // Another app chose this address: the paying page gets a web address, never a script.
     const QString kind = target.section(QLatin1Char(':'), 0, 0).toLower();
-    if (webview && (kind == QLatin1String("http") || kind == QLatin1String("https")))
-        webview->load(encodedStartUrl(target));
+    platform::WebView* paying = webview ? webview.data() : navigation::payingWebView();
+    if (paying && (kind == QLatin1String("http") || kind == QLatin1String("https")))
+        paying->load(encodedStartUrl(target));
     return true;
 }
 

@@ -237,7 +237,8 @@ void openWithSystem(const QString& address) {
     const QUrl url = QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
     platform::UrlOpener* opener = platform::Platform::current().opener;
     if (!url.isValid() || url.scheme().isEmpty() || !opener) return;
-    opener->open(url);
+    // As written: QUrl would read "telprompt://123" as the host 0.0.0.123.
+    opener->openAddress(address);
 }
 
 QString trimmedSetting(const QString& key, const QString& fallback) {

@@ -12,9 +12,9 @@
 #include "ui/Screen.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
+#include "web/NavigationPolicy.h"
 #include "web/PageGestures.h"
 #include "web/ResourceReplacement.h"
-#include "web/NavigationPolicy.h"
 #include "web/UserAgent.h"
 #include "web/WebWindowStack.h"
 #include "web/bridge/JSSDKManager.h"
@@ -110,7 +110,15 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
 }
 
 NavigationPolicy* PWKWebView::navigationPolicy() {
-    if (!m_navigationPolicy) m_navigationPolicy = new NavigationPolicy(*this);
+    if (!m_navigationPolicy) {
+        m_navigationPolicy = new NavigationPolicy(*this);
+        // A link that the settings stack opens in a window of this container; every decision
+        // turns the bundle's stand-in files on again.
+        m_navigationPolicy->setWindowOpener(
+            [this](const QString& address) { openNewWindowWithUrl(address); });
+        NavigationPolicy::setInterceptionSwitch(
+            [](bool on) { resource_replacement::openAndCloseWKRegisterSchemeWithSwitch(on); });
+    }
     return m_navigationPolicy;
 }
 

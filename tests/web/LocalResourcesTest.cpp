@@ -165,7 +165,7 @@ TEST_F(LocalResourcePages, ListedScriptsComeFromTheBundleUntilAPageTurnsReplacem
     EXPECT_TRUE(waitUntil(
         [&] { return evaluate(QStringLiteral("window.from")).toString() == "bundle server "; }));
 
-    // The next finished page turns it on again, for every container at once.
+    // The next navigation turns it on again, for every container at once.
     evaluate(QStringLiteral("ZVTJSBridge({methodName: 'ReplacementResource'})"));
     ASSERT_TRUE(waitUntil([&] { return engine->resourceReplacement(); }));
     evaluate(QStringLiteral("ZVTJSBridge({methodName: 'UNReplacementResource'})"));
@@ -175,7 +175,7 @@ TEST_F(LocalResourcePages, ListedScriptsComeFromTheBundleUntilAPageTurnsReplacem
     evaluate(QStringLiteral("var t = document.createElement('script'); t.src = '/js/app.js?v=4';"
                             "document.body.appendChild(t);"));
     EXPECT_TRUE(waitUntil(
-        [&] { return evaluate(QStringLiteral("window.from")).toString() == "server bundle "; }));
+        [&] { return evaluate(QStringLiteral("window.from")).toString() == "bundle bundle "; }));
 }
 
 TEST_F(LocalResourcePages, StyleSheetsResolveRelativeAddressesInTheBundleAndFetchIsServed) {

@@ -47,6 +47,10 @@ public:
         opened << url.toString(QUrl::FullyEncoded);
         return true;
     }
+    bool openAddress(const QString& address) override {
+        opened << address;
+        return true;
+    }
     bool openSettings() override { return false; }
 };
 
@@ -179,9 +183,8 @@ TEST_F(NavigationTest, TelephoneAddressesAndStackedWindows) {
 
     evaluate("location.href = 'tel:123'");
     ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
-    // The decision hands on "telprompt://123"; the URL type reads the number as a host.
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_TRUE(opener.opened.at(0).startsWith("telprompt://"));
+    // Handed on as written, so that the number is not read as a host.
+    EXPECT_EQ(opener.opened, QStringList{"telprompt://123"});
 }
 
 TEST_F(NavigationTest, AnUnlistedTelephoneAddressGoesOnUnchanged) {
