@@ -256,6 +256,8 @@ void GXViewController::viewDidLoad() {
 
     m_barTop = height() - tabbarHeight;
     layOutBar();
+    // Made while the screen may already be on screen: show what was added.
+    m_tabBarView->show();
     m_tabBarView->raise();
     if (m_strip) m_strip->raise();
 

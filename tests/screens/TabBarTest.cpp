@@ -98,6 +98,10 @@ TEST_F(TabBarTest, OnlyTheSelectedTabHasAWebViewAndTapsLoadOnFirstSelection) {
     start({a, functionTab("11", "window.x=1"), webTab("https://site.test/b")},
           {{key("HomePage"), key("2")}});
     EXPECT_EQ(tabs_->tabBarView()->geometry(), QRect(0, 618, 375, 49));
+    // The bar and its buttons are on screen, not only laid out.
+    EXPECT_TRUE(tabs_->tabBarView()->isVisible());
+    for (QWidget* button : tabs_->tabBarView()->buttons)
+        EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button(0)->width(), 125);
     EXPECT_FALSE(page(0)->isViewLoaded());
     EXPECT_FALSE(page(1)->isViewLoaded());
