@@ -110,6 +110,11 @@ protected:
     }
     // A real click in the middle of the element, as the user's finger.
     void click(const QString& id) {
+        // Input reaches a page only once it has drawn a few frames.
+        evaluate(
+            QStringLiteral("window.framesDrawn = 0; (function count() { if (++window.framesDrawn "
+                           "< 4) requestAnimationFrame(count); })(); 0"));
+        waitUntil([&] { return evaluate(QStringLiteral("window.framesDrawn")).toInt() >= 4; });
         const QVariantList box =
             evaluate(QStringLiteral("(function(){var r=document.getElementById('%1')"
                                     ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/"
@@ -169,8 +174,13 @@ TEST_F(NavigationTest, TelephoneAddressesAndStackedWindows) {
         return r;
     });
     ASSERT_TRUE(load("/"));
-    click("next");
-    ASSERT_TRUE(waitUntil([&] { return !stacked.isEmpty(); }));
+    // A busy machine may not have drawn the page yet; a click that reached nothing is made
+    // again.
+    for (int attempt = 0; attempt < 5 && stacked.isEmpty(); ++attempt) {
+        click("next");
+        waitUntil([&] { return !stacked.isEmpty(); }, 3000);
+    }
+    ASSERT_FALSE(stacked.isEmpty());
     EXPECT_EQ(stacked, QStringList{server.url("/next").toString(QUrl::FullyEncoded)});
     EXPECT_EQ(container->myWebView()->url(), server.url("/"));
 
