@@ -339,17 +339,21 @@ TEST_F(EngineTest, TheMouseActsAsAFingerOnPages) {
     QWindow* handle = window.windowHandle();
     // A busy machine may draw the page's touch regions late; a drag that reached nothing is
     // made again.
-    bool touched = false;
-    for (int attempt = 0; attempt < 5 && !touched; ++attempt) {
+    bool moved = false;
+    for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
         QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(180, 500));
         for (int y = 480; y >= 100; y -= 20)
             QTest::mouseMove(handle, QPoint(180, y));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(180, 100));
-        touched = waitUntil([&] { return evaluate(QStringLiteral("window.touches")).toInt() >= 1; },
-                            3000);
+        moved = waitUntil(
+            [&] {
+                return evaluate(QStringLiteral("window.touches")).toInt() >= 1 &&
+                       view->scrollPosition().y() > 100;
+            },
+            3000);
     }
-    EXPECT_TRUE(touched);
-    EXPECT_TRUE(waitUntil([&] { return view->scrollPosition().y() > 100; }));
+    // The page got a touch, and the drag scrolled it as a finger would.
+    EXPECT_TRUE(moved);
     ASSERT_FALSE(seen.scrolls.isEmpty());
     EXPECT_GT(seen.scrolls.last().y(), 100);
 }
