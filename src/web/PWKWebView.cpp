@@ -70,7 +70,7 @@ platform::WebView* PWKWebView::myWebView() {
         if (settings::isOn(QStringLiteral("isReadResource"))) wkRegisterScheme();
         m_windows->setFirst(makeWebView());
         navAlpha = settings::number(QStringLiteral("NavBarAlpha"));
-        m_canRefresh = m_refState = settings::isOn(QStringLiteral("is_Refresh"));
+        m_canRefresh = m_commandState.refState = settings::isOn(QStringLiteral("is_Refresh"));
         m_gestures = new PageGestures(this, m_canRefresh);
     }
     return m_windows->top();
@@ -314,6 +314,11 @@ void PWKWebView::scrollViewDidEndDragging(bool willDecelerate) {
 
 void PWKWebView::scrollViewDidEndDecelerating() {
     if (m_delegate) m_delegate->webViewDidEndDecelerating(this);
+}
+
+void PWKWebView::setCanRefresh(bool on) {
+    m_canRefresh = on;
+    if (m_gestures) m_gestures->setCanRefresh(on);
 }
 
 void PWKWebView::scrollViewDidScroll() {
