@@ -21,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +104,10 @@ void ViewController::viewDidLoad() {
     if (auto* window = ui::PhoneWindow::current())
         connect(window, &ui::PhoneWindow::interfaceOrientationChanged, this,
                 &ViewController::statusBarOrientationChange);
+    connect(&NotificationCenter::instance(), &NotificationCenter::statusBarHidden, this,
+            &ViewController::statusBarHidden);
+    connect(&NotificationCenter::instance(), &NotificationCenter::tabbarcolor, this,
+            &ViewController::changeTabbarBgColor);
 
     scorllHiddenNavbar = settings::isOn(QStringLiteral("SlideHideNavLayout"));
     scorllHiddenTabbar = settings::isOn(QStringLiteral("SlideHideTabLayout"));
@@ -152,7 +157,6 @@ void ViewController::setUpNavBar(double alpha) {
     constraints.webViewTop = bar.webViewTop;
     QLabel* title = m_navView->titleLabel();
     NavBarLine* line = m_navView->lineView();
-    m_lineAlpha = alpha;
 
     if (!navBarHideen) {
         applyTitleColour(m_titleColor);
@@ -619,27 +623,174 @@ void ViewController::jsHiddenNavBar(bool hidden) {
     in.statusBarHidden = statusBarHiddenNow();
     in.navBarHeight = navBarHeight;
     in.navHight = constraints.navHight;
-    in.translucent = m_lineAlpha < 1;
+    in.translucent = translucentBar();
     const bar_layout::NavBarMove move = bar_layout::navBarMove(in);
     navBarHideen = hidden;
     if (move.leftBtnTop) constraints.leftBtnTop = *move.leftBtnTop;
     m_navView->lineView()->setVisible(!hidden);
 
-    if (m_barMove) m_barMove->stop();
+    moveBar(move.seconds, move.navHight, move.webViewTop);
+}
+
+void ViewController::moveBar(double seconds, std::optional<double> navHight,
+                             std::optional<double> webViewTop) {
+    if (m_barMove) {
+        m_barMove->setCurrentTime(m_barMove->duration());
+        m_barMove->stop();
+    }
     const double fromBar = constraints.navHight;
     const double fromTop = constraints.webViewTop;
-    const double toTop = move.webViewTop.value_or(fromTop);
-    const int milliseconds = int(move.seconds * 1000);
+    const double toBar = navHight.value_or(fromBar);
+    const double toTop = webViewTop.value_or(fromTop);
+    // A bar measured with another status bar can give a negative time: that is no move.
+    const int milliseconds = int(std::max(0.0, seconds) * 1000);
     if (milliseconds <= 0) {
-        constraints.navHight = move.navHight;
+        constraints.navHight = toBar;
         constraints.webViewTop = toTop;
         layOut();
         return;
     }
     m_barMove = ui::motion::run(this, milliseconds, QEasingCurve::InOutQuad,
-                                [this, fromBar, fromTop, to = move.navHight, toTop](qreal t) {
-                                    constraints.navHight = ui::motion::mix(fromBar, to, t);
+                                [this, fromBar, fromTop, toBar, toTop](qreal t) {
+                                    constraints.navHight = ui::motion::mix(fromBar, toBar, t);
                                     constraints.webViewTop = ui::motion::mix(fromTop, toTop, t);
                                     layOut();
                                 });
+}
+
+bool ViewController::translucentBar() const {
+    const QColor line = m_navView ? m_navView->lineView()->colour() : QColor(Qt::transparent);
+    if (line.alpha() == 0) return settings::number(QStringLiteral("NavBarAlpha")) < 1;
+    return line.alphaF() < 1;
+}
+
+void ViewController::jsHiddenNavBarNonParametric() {
+    jsHiddenNavBar(constraints.navHight > navBarHeight - 44);
+}
+
+void ViewController::jscontrolNavbarForeverHidden() {
+    jsHiddenNavBar(true);
+}
+
+// MARK: tab bar and left menu
+
+TabBarHost* ViewController::tabBarController() const {
+    if (m_tabs) return m_tabs;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* tabs = dynamic_cast<TabBarHost*>(up)) return tabs;
+    return nullptr;
+}
+
+void ViewController::jsHiddenTabbar(bool hidden) {
+    TabBarHost* tabs = tabBarController();
+    if (!tabs) return;
+    if (settings::number(QStringLiteral("TabbarAlpha")) == 1) {
+        constraints.webViewBottom =
+            hidden || alphaHiddenTabbar ? tabBarHiddenHeight : tabBarNotHiddenHeight;
+        layOut();
+    }
+    tabs->tabBarHidden(hidden);
+}
+
+void ViewController::jsHiddenTabbarNonParametric() {
+    if (TabBarHost* tabs = tabBarController()) jsHiddenTabbar(!tabs->isTabBarHidden());
+}
+
+void ViewController::jscontrolTabbarForeverHidden() {
+    if (tabBarController()) jsHiddenTabbar(true);
+}
+
+void ViewController::jsShowLeftView(bool show) {
+    // The slide container holds the tab bar controller, or this page without tabs.
+    QWidget* from = dynamic_cast<QWidget*>(tabBarController());
+    for (QWidget* up = from ? from : parentWidget(); up; up = up->parentWidget()) {
+        if (auto* menu = dynamic_cast<SideMenuHost*>(up)) {
+            if (show) {
+                menu->showLeftViewController();
+            } else {
+                menu->closeSideBar();
+            }
+            return;
+        }
+    }
+}
+
+void ViewController::jsChangeTabbarBtnTitle(const TabButtonChange& change) {
+    TabBarHost* tabs = tabBarController();
+    if (!tabs || change.num < 0 || change.num >= tabs->tabCount()) return;
+    TabButtonChange button = change;
+    if (button.style == QLatin1String("2")) button.title.clear();
+    if (button.style == QLatin1String("3")) {
+        button.imageDefault.clear();
+        button.imageSelect.clear();
+    }
+    tabs->restyleTabButton(button);
+    if (button.selectId != 0) tabs->selectedIndex(button.selectId);
+    if (!button.refreshMode.isEmpty())
+        tabs->jsChangeTabbarWithIndex(button.num, button.refreshMode);
+}
+
+void ViewController::changeTabbarBgColor(const TabBarColourChange& change) {
+    TabBarHost* tabs = tabBarController();
+    double alpha = 0;
+    if (tabs && tabs->tabAlpha() != 0) {
+        alpha = tabs->tabAlpha();
+    } else if (change.alpha) {
+        alpha = change.alpha->toDouble();
+    } else {
+        return;
+    }
+    tabbarAlpha = float(alpha);
+    alphaHiddenTabbar = alpha != 1;
+    // An opaque bar keeps the page above it only while it shows; without tabs there is none.
+    const bool barShown = tabs && !tabs->isTabBarHidden();
+    constraints.webViewBottom =
+        alpha != 1 || !barShown ? tabBarHiddenHeight : tabBarNotHiddenHeight;
+    layOut();
+}
+
+// MARK: navigation bar look
+
+void ViewController::jsChangeNabbarColor(const QColor& colour, bool forever) {
+    if (!m_navView) return;
+    if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("1"))
+        m_navView->setContents({});
+    changeNavColor = !forever;
+    if (forever) navForeverColor = colour;
+    m_navView->setBackgroundColour(colour);
+}
+
+void ViewController::jsChangeNavbarAlpha(const QColor& colour, double alpha) {
+    if (!m_navView) return;
+    if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("1"))
+        m_navView->setContents({});
+    m_navView->setBackgroundColour(colour);
+    m_navView->lineView()->setVisible(alpha >= 1);
+    const double bar = navBarHeight;
+    if (alpha == 1) {
+        moveBar((constraints.navHight - bar + 44) / 44 * 0.5, std::nullopt, 0.0);
+    } else {
+        moveBar((bar - constraints.navHight) / 44 * 0.5, std::nullopt,
+                ui::deviceIsNotched() ? 0.0 : -double(statusBarFrameHeight()));
+    }
+}
+
+void ViewController::jsChangeNavbarString(const QString& title,
+                                          const std::optional<QColor>& colour) {
+    if (!m_navView) return;
+    m_navView->titleLabel()->setText(title);
+    if (!colour) return;
+    m_titleColor = *colour;
+    applyTitleColour(*colour);
+}
+
+void ViewController::jsChangeBeforeLineNavcolor(const QString& hexColour, double alpha) {
+    if (!m_navView) return;
+    NavBarLine* line = m_navView->lineView();
+    if (alpha < 1) {
+        line->hide();
+        return;
+    }
+    line->setColour(colour::colorWithHexString(hexColour, 1).value_or(QColor(Qt::transparent)));
+    line->show();
 }

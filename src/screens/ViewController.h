@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Notifications.h"
 #include "screens/BarLayout.h"
 #include "screens/ScrollHiding.h"
 #include "ui/Screen.h"
@@ -115,8 +116,24 @@ public:
     QString webViewTitle() override;
     void setVCTitle(const QString& title) override;
 
-    // The chrome changes this screen carries out so far.
+    // The chrome changes that page commands and per-page preferences ask for.
+    void jsHiddenTabbar(bool hidden) override;
+    void jsHiddenTabbarNonParametric() override;
     void jsHiddenNavBar(bool hidden) override;
+    void jsHiddenNavBarNonParametric() override;
+    void jsShowLeftView(bool show) override;
+    void jsChangeNabbarColor(const QColor& colour, bool forever) override;
+    void jscontrolTabbarForeverHidden() override;
+    void jscontrolNavbarForeverHidden() override;
+    void jsChangeNavbarAlpha(const QColor& colour, double alpha) override;
+    void jsChangeNavbarString(const QString& title, const std::optional<QColor>& colour) override;
+    void jsChangeBeforeLineNavcolor(const QString& hexColour, double alpha) override;
+    void jsChangeTabbarBtnTitle(const TabButtonChange& change) override;
+    /// The tab bar controller set by the creator, else the nearest one among the ancestors.
+    TabBarHost* tabBarController() const override;
+    void setTabBarController(TabBarHost* tabs) { m_tabs = tabs; }
+    /// "tabbarcolor": the page runs under a translucent tab bar and above an opaque one.
+    void changeTabbarBgColor(const TabBarColourChange& change);
     void jsCtrlNavLeftBtnFun(const QString& function, const QString& imageUrl,
                              bool forever) override;
     void jsCtrlNavRightBtnFun(const QString& function, const QString& imageUrl,
@@ -166,8 +183,14 @@ private:
     bool m_loadUrl = false;
     QString m_leftBtnStrFunction;
     QString m_rightBtnStrFunction;
-    /// The alpha the bar's line was given: below 1 the page runs under the bar.
-    double m_lineAlpha = 1;
+    /// Whether the page runs under the bar: the line's alpha below 1, or for a clear line
+    /// (none configured) the configured bar alpha below 1.
+    bool translucentBar() const;
+    /// Moves the bar's height and the page's top to the given values over `seconds`; a newer
+    /// move finishes the older one at once.
+    void moveBar(double seconds, std::optional<double> navHight, std::optional<double> webViewTop);
+
+    TabBarHost* m_tabs = nullptr;
 
     PWKWebView* m_container = nullptr;
     CustomNavBar* m_navView = nullptr;
