@@ -7,16 +7,22 @@
 #include "base/Settings.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
+#include "screens/AboutViewController.h"
 #include "screens/CustomNavBar.h"
+#include "screens/FunctionCodes.h"
 #include "screens/LoadFailPage.h"
 #include "screens/LocalPages.h"
 #include "screens/PageTitle.h"
+#include "screens/QRCodeResultController.h"
+#include "ui/Alerts.h"
 #include "ui/Motion.h"
+#include "ui/NavigationStack.h"
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
 #include "web/ChromeFlags.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -25,8 +31,11 @@
 
 namespace {
 
-bool hasFunction(const QString& code) {
-    return !code.isEmpty() && code != QLatin1String("-1");
+using function_codes::hasFunction;
+
+std::function<void(int)>& closeAppHandler() {
+    static std::function<void(int)> handler = [](int status) { QCoreApplication::exit(status); };
+    return handler;
 }
 
 QString preference(const std::optional<QVariantMap>& preferences, const char* key) {
@@ -139,6 +148,9 @@ void ViewController::viewDidLoad() {
         m_navView->setCanTouch(false);
         m_navView->titleLabel()->hide();
     }
+    connect(m_navView->leftButton(), &QAbstractButton::clicked, this,
+            &ViewController::showLetfView);
+    connect(m_navView->rightButton(), &QAbstractButton::clicked, this, &ViewController::showMenu);
     isObserver = false;
     layOut();
     // The view loads as it first appears: pieces made now must be shown by hand.
@@ -700,18 +712,20 @@ void ViewController::jscontrolTabbarForeverHidden() {
     if (tabBarController()) jsHiddenTabbar(true);
 }
 
-void ViewController::jsShowLeftView(bool show) {
-    // The slide container holds the tab bar controller, or this page without tabs.
+SideMenuHost* ViewController::slideContainer() const {
     QWidget* from = dynamic_cast<QWidget*>(tabBarController());
-    for (QWidget* up = from ? from : parentWidget(); up; up = up->parentWidget()) {
-        if (auto* menu = dynamic_cast<SideMenuHost*>(up)) {
-            if (show) {
-                menu->showLeftViewController();
-            } else {
-                menu->closeSideBar();
-            }
-            return;
-        }
+    for (QWidget* up = from ? from->parentWidget() : parentWidget(); up; up = up->parentWidget())
+        if (auto* menu = dynamic_cast<SideMenuHost*>(up)) return menu;
+    return nullptr;
+}
+
+void ViewController::jsShowLeftView(bool show) {
+    SideMenuHost* menu = slideContainer();
+    if (!menu) return;
+    if (show) {
+        menu->showLeftViewController();
+    } else {
+        menu->closeSideBar();
     }
 }
 
@@ -793,4 +807,94 @@ void ViewController::jsChangeBeforeLineNavcolor(const QString& hexColour, double
     }
     line->setColour(colour::colorWithHexString(hexColour, 1).value_or(QColor(Qt::transparent)));
     line->show();
+}
+
+// MARK: function codes
+
+void ViewController::setCloseAppHandler(std::function<void(int)> handler) {
+    closeAppHandler() = std::move(handler);
+}
+
+void ViewController::showLetfView() {
+    if (leftButtonTag == 0) {
+        leftCopyBtnAction();
+    } else if (m_container) {
+        m_container->webviewBack();
+    }
+}
+
+void ViewController::showMenu() {
+    rightCopyBtnAction();
+}
+
+void ViewController::leftCopyBtnAction() {
+    // The drop-down lists join with their own piece; until then "12" does nothing.
+    if (m_leftBtnStrFunction == QLatin1String("12")) return;
+    navBarFuntion(m_leftBtnStrFunction);
+}
+
+void ViewController::rightCopyBtnAction() {
+    if (m_rightBtnStrFunction == QLatin1String("12")) return;
+    navBarFuntion(m_rightBtnStrFunction);
+}
+
+void ViewController::navBarFuntion(const QString& code) {
+    using function_codes::Action;
+    if (!m_container) return;
+    PWKWebView* container = m_container;
+    switch (function_codes::actionFor(function_codes::Reader::NavBar, code)) {
+    case Action::About:
+        gotoAbout();
+        break;
+    case Action::Forward:
+        container->myWebView()->goForward();
+        break;
+    case Action::Back:
+        container->webviewBack();
+        break;
+    case Action::Reload:
+        container->myWebView()->reload();
+        break;
+    case Action::AskToClose:
+        askToCloseApp();
+        break;
+    case Action::ShowLeftMenu:
+        if (!settings::isOn(QStringLiteral("is_left_menu"))) {
+            ui::showAlert(ui::Alert{QStringLiteral("提示"),
+                                    QStringLiteral("没有开启展示左栏功能"),
+                                    {ui::AlertButton::ok()}});
+        } else if (SideMenuHost* menu = slideContainer()) {
+            menu->showLeftViewController();
+        }
+        break;
+    case Action::RedPacket:
+        if (!hongbaoURL.isEmpty())
+            QRCodeResultController::pushWithUrl(navigationStack(), hongbaoURL, hongbaoTitle);
+        // Refreshing the red-packet data joins with the red-packet strip.
+        break;
+    case Action::BackHome:
+        container->webViewGoBackHome();
+        break;
+    case Action::CloseTop:
+        container->closeWindowWithRefresh(false);
+        break;
+    case Action::CloseTopRefresh:
+        container->closeWindowWithRefresh(true);
+        break;
+    // Sharing, scanning, cleaning the cache and the outside browser join with their
+    // services; the other actions belong to other readers.
+    default:
+        break;
+    }
+}
+
+void ViewController::gotoAbout() {
+    if (ui::NavigationStack* stack = navigationStack()) stack->push(new AboutViewController, true);
+}
+
+void ViewController::askToCloseApp() {
+    ui::showAlert(
+        ui::Alert{QStringLiteral("提醒"),
+                  QStringLiteral("是否关闭应用"),
+                  {ui::AlertButton::cancel(), ui::AlertButton::ok([] { closeAppHandler()(0); })}});
 }

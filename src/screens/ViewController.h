@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
+#include <functional>
 
 class CustomNavBar;
 class LoadFailPage;
@@ -141,6 +142,20 @@ public:
     void jsSlideHideTab(bool on) override { scorllHiddenTabbar = on; }
     void jsSlideHideNav(bool on) override { scorllHiddenNavbar = on; }
 
+    /// Runs the action of a function code, as the bar buttons, their lists' rows and the
+    /// floating menu hand it over.
+    void navBarFuntion(const QString& code);
+    /// The bar buttons' actions: "12" toggles that side's list, any other code runs.
+    void leftCopyBtnAction();
+    void rightCopyBtnAction();
+    /// Touch-up on the left button: its action, or back for a button tagged for back.
+    void showLetfView();
+    void showMenu();
+    /// The left button's tag; 0 runs its function code.
+    int leftButtonTag = 0;
+    /// Where the app ends when a person confirms closing it; exits the process by default.
+    static void setCloseAppHandler(std::function<void(int)> handler);
+
     /// A page showed or hid the status bar ("StatusBarHidden").
     void statusBarHidden(bool barHidden);
     /// The interface turned.
@@ -189,6 +204,11 @@ private:
     /// Moves the bar's height and the page's top to the given values over `seconds`; a newer
     /// move finishes the older one at once.
     void moveBar(double seconds, std::optional<double> navHight, std::optional<double> webViewTop);
+
+    /// The slide container that holds the tab bar controller, or this page without tabs.
+    SideMenuHost* slideContainer() const;
+    void gotoAbout();
+    void askToCloseApp();
 
     TabBarHost* m_tabs = nullptr;
 

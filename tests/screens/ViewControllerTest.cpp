@@ -5,6 +5,7 @@
 #include "screens/CustomNavBar.h"
 #include "support/FakeDevice.h"
 #include "support/Wait.h"
+#include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "web/ChromeFlags.h"
 
@@ -518,4 +519,42 @@ TEST_F(ViewControllerTest, BarColourForThisPageOrForGood) {
 
     Q_EMIT NotificationCenter::instance().statusBarHidden(true);
     EXPECT_TRUE(screen->isStatusBarHidden);
+}
+
+TEST_F(ViewControllerTest, CodeEightAsksBeforeClosingTheApp) {
+    start(barSettings());
+    QList<int> exits;
+    ViewController::setCloseAppHandler([&exits](int status) { exits << status; });
+    auto press = [](const QString& title) {
+        EXPECT_TRUE(waitUntil([] { return ui::shownAlert() != nullptr; }));
+        for (QAbstractButton* button : ui::shownAlert()->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == title) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << title.toStdString();
+    };
+    screen->navBarFuntion(QStringLiteral("8"));
+    press(QStringLiteral("取消"));
+    ASSERT_TRUE(waitUntil([] { return ui::alertsWaiting() == 0; }));
+    EXPECT_TRUE(exits.isEmpty());
+    screen->navBarFuntion(QStringLiteral("8"));
+    press(QStringLiteral("确定"));
+    ASSERT_TRUE(waitUntil([&exits] { return !exits.isEmpty(); }));
+    EXPECT_EQ(exits, QList<int>{0});
+    ViewController::setCloseAppHandler({});
+}
+
+TEST_F(ViewControllerTest, BarCodesMoveTheWebViews) {
+    start(barSettings());
+    screen->navBarFuntion(QStringLiteral("7"));
+    screen->navBarFuntion(QStringLiteral("5"));
+    EXPECT_EQ(page()->reloads, 1);
+    EXPECT_EQ(page()->forwards, 1);
+    screen->navBarFuntion(QStringLiteral("12"));
+    screen->navBarFuntion(QStringLiteral("-1"));
+    EXPECT_EQ(page()->reloads, 1);
+    EXPECT_EQ(ui::alertsWaiting(), 0);
+    screen->navBarFuntion(QStringLiteral("9"));
+    EXPECT_EQ(ui::alertsWaiting(), 1) << "the left menu is switched off";
 }
