@@ -56,6 +56,7 @@ public:
     void setStatusBarHiddenForever(bool hidden) override { sBarHidden = hidden; }
     void setForeverOrientationCode(const QString& code) override { foreverOrientation = code; }
     void setSwipeMode(int mode) override { swipeFun = mode; }
+    std::optional<QVariantList> preloadEntries() const override { return preloadArray; }
     /// The orientation the interface turns to when it must: none for codes other than 0 to 3.
     std::optional<ui::InterfaceOrientation> preferredInterfaceOrientationForPresentation() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -35,4 +36,6 @@ public:
     /// The orientation a page chose for good, as it sent it.
     virtual void setForeverOrientationCode(const QString& code) { Q_UNUSED(code) }
     virtual void setSwipeMode(int mode) { Q_UNUSED(mode) }
+    /// The entries of PreloadSetting.plist; none without the file.
+    virtual std::optional<QVariantList> preloadEntries() const { return std::nullopt; }
 };

@@ -46,6 +46,9 @@ public:
     /// Restyles button `change.num` and its page (title, font, colours, images, address,
     /// code, page title); `num` is in range. Selection and refresh mode come separately.
     virtual void restyleTabButton(const TabButtonChange& change) = 0;
+    /// A page without per-page preferences brings back the bar's lasting alpha and colour
+    /// where a page changed them for itself; `addressChange` tells the two occasions apart.
+    virtual void restoreTabBarLook(bool addressChange) = 0;
 };
 
 /// What a page uses of the slide container that holds it: the left menu.

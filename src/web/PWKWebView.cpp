@@ -13,6 +13,7 @@
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
 #include "web/PageGestures.h"
+#include "web/PagePreferences.h"
 #include "web/ResourceReplacement.h"
 #include "web/UserAgent.h"
 #include "web/WebWindowStack.h"
@@ -53,7 +54,10 @@ platform::WebEngine* PWKWebView::engine() {
     return theEngine;
 }
 
-PWKWebView::PWKWebView(QWidget* parent) : QWidget(parent), m_windows(new WebWindowStack(this)) {}
+PWKWebView::PWKWebView(QWidget* parent)
+    : QWidget(parent)
+    , m_preferences(std::make_unique<PagePreferences>())
+    , m_windows(new WebWindowStack(this)) {}
 
 PWKWebView::~PWKWebView() {
     reloadTimerRemove();
@@ -117,7 +121,10 @@ void PWKWebView::connectLoadEvents(platform::WebView* webView) {
             &PWKWebView::didStartProvisionalNavigation);
     connect(webView, &platform::WebView::progressChanged, this,
             [this, webView](double progress) { progressChanged(webView, progress); });
-    connect(webView, &platform::WebView::urlChanged, this, [this] { preloadDic.reset(); });
+    connect(webView, &platform::WebView::urlChanged, this, [this] {
+        preloadDic.reset();
+        resetLastPage(currentWebView());
+    });
     connect(webView, &platform::WebView::loadFinished, this,
             [this, webView] { didFinishNavigation(webView); });
     connect(webView, &platform::WebView::loadFailed, this, &PWKWebView::didFailNavigation);
@@ -136,7 +143,16 @@ void PWKWebView::creatUserAgent() {
                                              settings::text(QStringLiteral("CustomUA"))));
 }
 
+void PWKWebView::resetLastPage(platform::WebView* webView) {
+    if (webView) m_preferences->resetLastPage(*this, webView->url().toString(QUrl::FullyEncoded));
+}
+
 void PWKWebView::didStartProvisionalNavigation() {
+    // At the start the view still shows the old address; the one under way is asked for.
+    if (platform::WebView* top = currentWebView()) {
+        const QUrl address = top->requestedUrl().isEmpty() ? top->url() : top->requestedUrl();
+        m_preferences->atNavigationStart(*this, address.toString(QUrl::FullyEncoded));
+    }
     ChromeFlags* flags = ChromeFlags::current();
     if (settings::isOn(QStringLiteral("is_bottom_menu")) && flags &&
         flags->statusBarHiddenNow() != flags->statusBarHiddenForever() && height() > width())

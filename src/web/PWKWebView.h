@@ -13,6 +13,7 @@
 #include <vector>
 
 class PWKWebView;
+class PagePreferences;
 class PageGestures;
 class QTimer;
 class WebWindowStack;
@@ -135,6 +136,9 @@ public:
     /// Composes the user agent (once per process: it belongs to the engine's profile).
     void creatUserAgent();
     void reload();
+    /// Looks up and applies the per-page preferences for `webView`'s address, the last
+    /// matching entry winning.
+    void resetLastPage(platform::WebView* webView);
 
     /// The page's scroll offset, and moving it.
     QPointF contentOffset() const;
@@ -203,6 +207,7 @@ private:
     void endLoadIndicators();
 
     commands::CommandState m_commandState;
+    std::unique_ptr<PagePreferences> m_preferences;
     PWKWebViewDelegate* m_delegate = nullptr;
     PWKJSDelegate* m_jsDelegate = nullptr;
     WebWindowStack* m_windows;

@@ -391,6 +391,7 @@ public:
         refreshModes << QStringLiteral("%1:%2").arg(index).arg(mode);
     }
     void restyleTabButton(const TabButtonChange& change) override { restyled << change; }
+    void restoreTabBarLook(bool) override {}
 };
 
 TabBarColourChange alphaSignal(const char* alpha) {

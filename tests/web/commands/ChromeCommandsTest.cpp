@@ -97,6 +97,7 @@ public:
     void selectedIndex(int) override {}
     void jsChangeTabbarWithIndex(int, const QString&) override {}
     void restyleTabButton(const TabButtonChange&) override {}
+    void restoreTabBarLook(bool) override {}
 };
 
 class ChromeCommands : public testing::Test {
