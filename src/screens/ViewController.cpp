@@ -7,6 +7,7 @@
 #include "base/Settings.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
+#include "platform/UrlOpener.h"
 #include "screens/AboutViewController.h"
 #include "screens/CustomNavBar.h"
 #include "screens/FunctionCodes.h"
@@ -32,6 +33,19 @@
 namespace {
 
 using function_codes::hasFunction;
+
+/// Every page hears the same network loss; only the first to hear it asks, and the next
+/// loss may ask again once the network has come back.
+bool& lossAlertShown() {
+    static bool shown = false;
+    return shown;
+}
+
+/// The quit question is on screen or waiting; every page hears "8", one question is asked.
+bool& askToCloseShown() {
+    static bool shown = false;
+    return shown;
+}
 
 std::function<void(int)>& closeAppHandler() {
     static std::function<void(int)> handler = [](int status) { QCoreApplication::exit(status); };
@@ -117,6 +131,8 @@ void ViewController::viewDidLoad() {
             &ViewController::statusBarHidden);
     connect(&NotificationCenter::instance(), &NotificationCenter::tabbarcolor, this,
             &ViewController::changeTabbarBgColor);
+    connect(&NotificationCenter::instance(), &NotificationCenter::functionPWKWebview, this,
+            &ViewController::functionPWKWebview);
 
     scorllHiddenNavbar = settings::isOn(QStringLiteral("SlideHideNavLayout"));
     scorllHiddenTabbar = settings::isOn(QStringLiteral("SlideHideTabLayout"));
@@ -893,8 +909,68 @@ void ViewController::gotoAbout() {
 }
 
 void ViewController::askToCloseApp() {
+    if (askToCloseShown()) return;
+    askToCloseShown() = true;
+    ui::showAlert(ui::Alert{
+        QStringLiteral("提醒"),
+        QStringLiteral("是否关闭应用"),
+        {ui::AlertButton::cancel([] { askToCloseShown() = false; }), ui::AlertButton::ok([] {
+             askToCloseShown() = false;
+             closeAppHandler()(0);
+         })}});
+}
+
+// MARK: signals
+
+void ViewController::functionPWKWebview(const QString& code) {
+    using function_codes::Action;
+    if (!m_container) return;
+    switch (function_codes::actionFor(function_codes::Reader::FunctionPWKWebview, code)) {
+    case Action::Forward:
+        m_container->myWebView()->goForward();
+        break;
+    case Action::Back:
+        m_container->webviewBack();
+        break;
+    case Action::Reload:
+        m_container->myWebView()->reload();
+        break;
+    case Action::AskToClose:
+        // The left menu posts "8" to every page; one question is enough.
+        askToCloseApp();
+        break;
+    case Action::WatchNetwork: {
+        // A second "999" would watch twice and ask twice.
+        if (isObserver) break;
+        isObserver = true;
+        if (auto* reachability = platform::Platform::current().reachability)
+            connect(reachability, &platform::Reachability::changed, this,
+                    &ViewController::reachabilityChanged);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ViewController::reachabilityChanged() {
+    auto* reachability = platform::Platform::current().reachability;
+    if (!isObserver || !reachability) return;
+    if (reachability->isReachable()) {
+        lossAlertShown() = false;
+        if (!isReachable && firstLoadState == 1) loadStartPage();
+        isReachable = true;
+        return;
+    }
+    isReachable = false;
+    if (lossAlertShown()) return;
+    lossAlertShown() = true;
     ui::showAlert(
-        ui::Alert{QStringLiteral("提醒"),
-                  QStringLiteral("是否关闭应用"),
-                  {ui::AlertButton::cancel(), ui::AlertButton::ok([] { closeAppHandler()(0); })}});
+        ui::Alert{QStringLiteral("网络连接异常"),
+                  QStringLiteral("无法连接到网络，是否前去设置？"),
+                  {ui::AlertButton::cancel(),
+                   ui::AlertButton{QStringLiteral("设置"), ui::AlertButton::Style::Default, [] {
+                                       if (auto* opener = platform::Platform::current().opener)
+                                           opener->openSettings();
+                                   }}}});
 }

@@ -156,6 +156,12 @@ public:
     /// Where the app ends when a person confirms closing it; exits the process by default.
     static void setCloseAppHandler(std::function<void(int)> handler);
 
+    /// "functionPWKWebview": codes "5" to "8" act on this page; "999" starts its network watch.
+    void functionPWKWebview(const QString& code);
+    /// The network watch heard a change: a loss asks once for the settings, a return after a
+    /// failed first load loads the start page.
+    void reachabilityChanged();
+
     /// A page showed or hid the status bar ("StatusBarHidden").
     void statusBarHidden(bool barHidden);
     /// The interface turned.

@@ -559,3 +559,35 @@ TEST_F(ViewControllerTest, BarCodesMoveTheWebViews) {
     screen->navBarFuntion(QStringLiteral("9"));
     EXPECT_EQ(ui::alertsWaiting(), 1) << "the left menu is switched off";
 }
+
+TEST_F(ViewControllerTest, ANetworkLossAsksOnceWhateverTheNumberOfPages) {
+    start(barSettings());
+    QList<ViewController*> others;
+    for (int i = 0; i < 2; ++i) {
+        auto* other = new ViewController(window.get());
+        other->setBeginUrl(kStart);
+        other->loadViewIfNeeded();
+        others << other;
+    }
+    // The launch screen's "999" may come twice.
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("999"));
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("999"));
+    EXPECT_TRUE(screen->isObserver);
+    device.reachability.current = platform::NetworkStatus::NotReachable;
+    Q_EMIT device.reachability.changed();
+    EXPECT_EQ(ui::alertsWaiting(), 1);
+    EXPECT_FALSE(others[1]->isReachable);
+
+    device.reachability.current = platform::NetworkStatus::ViaWiFi;
+    Q_EMIT device.reachability.changed();
+    device.reachability.current = platform::NetworkStatus::NotReachable;
+    Q_EMIT device.reachability.changed();
+    EXPECT_EQ(ui::alertsWaiting(), 2) << "a new loss asks again";
+
+    // Every page hears "8"; one question is asked.
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("8"));
+    EXPECT_EQ(ui::alertsWaiting(), 3);
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("7"));
+    EXPECT_EQ(page()->reloads, 1);
+    qDeleteAll(others);
+}
