@@ -3,6 +3,18 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
+
+/// "tabbarcolor": a page or a per-page preference recolours the tab bar or changes its alpha.
+struct TabBarColourChange {
+    /// The colour text as the page wrote it; none for an alpha-only change.
+    std::optional<QString> color;
+    /// The alpha as text ("0.5", "1.000000"); none when the sender had none.
+    std::optional<QString> alpha;
+    /// The change lasts beyond the next page.
+    bool forever = false;
+};
+Q_DECLARE_METATYPE(TabBarColourChange)
 
 /// The app's notifications: one typed signal a name, on one hub on the main thread.
 class NotificationCenter : public QObject {
@@ -22,9 +34,11 @@ Q_SIGNALS:
     void tabBarClick(const QString& index, const QVariantMap& userInfo);
     /// "TabBarFunctionClick": a function tab or an up-menu row hands its content to a page.
     void tabBarFunctionClick(const QVariantMap& object);
-    /// "tabbarcolor": a page recolours the tab bar ("color", "alpha", "forever").
-    void tabbarcolor(const QVariantMap& userInfo);
+    /// "tabbarcolor": the tab bar controller and the page screens restyle for it.
+    void tabbarcolor(const TabBarColourChange& change);
     /// "setCopyrightBtn": the red packet the app was started with ("urlStr", "url",
     /// "redpacketID").
     void setCopyrightBtn(const QVariantMap& object);
+    /// "StatusBarHidden": a page hid or showed the status bar; `barHidden` is the new state.
+    void statusBarHidden(bool barHidden);
 };

@@ -172,7 +172,12 @@ bool GXViewController::landscape() const {
 
 void GXViewController::viewDidLoad() {
     auto& hub = NotificationCenter::instance();
-    connect(&hub, &NotificationCenter::tabbarcolor, this, &GXViewController::changeTabbarBgColor);
+    connect(&hub, &NotificationCenter::tabbarcolor, this, [this](const TabBarColourChange& change) {
+        QVariantMap userInfo{{QStringLiteral("forever"), change.forever}};
+        if (change.color) userInfo.insert(QStringLiteral("color"), *change.color);
+        if (change.alpha) userInfo.insert(QStringLiteral("alpha"), *change.alpha);
+        changeTabbarBgColor(userInfo);
+    });
     connect(&hub, &NotificationCenter::setCopyrightBtn, this, [this](const QVariantMap& object) {
         if (m_strip) m_strip->setCopyrightBtn(object);
     });

@@ -7,25 +7,49 @@
 #include "base/Settings.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
+#include "platform/UrlOpener.h"
+#include "screens/AboutViewController.h"
 #include "screens/CustomNavBar.h"
+#include "screens/FunctionCodes.h"
 #include "screens/LoadFailPage.h"
 #include "screens/LocalPages.h"
 #include "screens/PageTitle.h"
+#include "screens/QRCodeResultController.h"
+#include "ui/Alerts.h"
 #include "ui/Motion.h"
+#include "ui/NavigationStack.h"
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
 #include "web/ChromeFlags.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
-bool hasFunction(const QString& code) {
-    return !code.isEmpty() && code != QLatin1String("-1");
+using function_codes::hasFunction;
+
+/// Every page hears the same network loss; only the first to hear it asks, and the next
+/// loss may ask again once the network has come back.
+bool& lossAlertShown() {
+    static bool shown = false;
+    return shown;
+}
+
+/// The quit question is on screen or waiting; every page hears "8", one question is asked.
+bool& askToCloseShown() {
+    static bool shown = false;
+    return shown;
+}
+
+std::function<void(int)>& closeAppHandler() {
+    static std::function<void(int)> handler = [](int status) { QCoreApplication::exit(status); };
+    return handler;
 }
 
 QString preference(const std::optional<QVariantMap>& preferences, const char* key) {
@@ -103,6 +127,12 @@ void ViewController::viewDidLoad() {
     if (auto* window = ui::PhoneWindow::current())
         connect(window, &ui::PhoneWindow::interfaceOrientationChanged, this,
                 &ViewController::statusBarOrientationChange);
+    connect(&NotificationCenter::instance(), &NotificationCenter::statusBarHidden, this,
+            &ViewController::statusBarHidden);
+    connect(&NotificationCenter::instance(), &NotificationCenter::tabbarcolor, this,
+            &ViewController::changeTabbarBgColor);
+    connect(&NotificationCenter::instance(), &NotificationCenter::functionPWKWebview, this,
+            &ViewController::functionPWKWebview);
 
     scorllHiddenNavbar = settings::isOn(QStringLiteral("SlideHideNavLayout"));
     scorllHiddenTabbar = settings::isOn(QStringLiteral("SlideHideTabLayout"));
@@ -134,6 +164,9 @@ void ViewController::viewDidLoad() {
         m_navView->setCanTouch(false);
         m_navView->titleLabel()->hide();
     }
+    connect(m_navView->leftButton(), &QAbstractButton::clicked, this,
+            &ViewController::showLetfView);
+    connect(m_navView->rightButton(), &QAbstractButton::clicked, this, &ViewController::showMenu);
     isObserver = false;
     layOut();
     // The view loads as it first appears: pieces made now must be shown by hand.
@@ -152,7 +185,6 @@ void ViewController::setUpNavBar(double alpha) {
     constraints.webViewTop = bar.webViewTop;
     QLabel* title = m_navView->titleLabel();
     NavBarLine* line = m_navView->lineView();
-    m_lineAlpha = alpha;
 
     if (!navBarHideen) {
         applyTitleColour(m_titleColor);
@@ -619,27 +651,326 @@ void ViewController::jsHiddenNavBar(bool hidden) {
     in.statusBarHidden = statusBarHiddenNow();
     in.navBarHeight = navBarHeight;
     in.navHight = constraints.navHight;
-    in.translucent = m_lineAlpha < 1;
+    in.translucent = translucentBar();
     const bar_layout::NavBarMove move = bar_layout::navBarMove(in);
     navBarHideen = hidden;
     if (move.leftBtnTop) constraints.leftBtnTop = *move.leftBtnTop;
     m_navView->lineView()->setVisible(!hidden);
 
-    if (m_barMove) m_barMove->stop();
+    moveBar(move.seconds, move.navHight, move.webViewTop);
+}
+
+void ViewController::moveBar(double seconds, std::optional<double> navHight,
+                             std::optional<double> webViewTop) {
+    if (m_barMove) {
+        m_barMove->setCurrentTime(m_barMove->duration());
+        m_barMove->stop();
+    }
     const double fromBar = constraints.navHight;
     const double fromTop = constraints.webViewTop;
-    const double toTop = move.webViewTop.value_or(fromTop);
-    const int milliseconds = int(move.seconds * 1000);
+    const double toBar = navHight.value_or(fromBar);
+    const double toTop = webViewTop.value_or(fromTop);
+    // A bar measured with another status bar can give a negative time: that is no move.
+    const int milliseconds = int(std::max(0.0, seconds) * 1000);
     if (milliseconds <= 0) {
-        constraints.navHight = move.navHight;
+        constraints.navHight = toBar;
         constraints.webViewTop = toTop;
         layOut();
         return;
     }
     m_barMove = ui::motion::run(this, milliseconds, QEasingCurve::InOutQuad,
-                                [this, fromBar, fromTop, to = move.navHight, toTop](qreal t) {
-                                    constraints.navHight = ui::motion::mix(fromBar, to, t);
+                                [this, fromBar, fromTop, toBar, toTop](qreal t) {
+                                    constraints.navHight = ui::motion::mix(fromBar, toBar, t);
                                     constraints.webViewTop = ui::motion::mix(fromTop, toTop, t);
                                     layOut();
                                 });
+}
+
+bool ViewController::translucentBar() const {
+    const QColor line = m_navView ? m_navView->lineView()->colour() : QColor(Qt::transparent);
+    if (line.alpha() == 0) return settings::number(QStringLiteral("NavBarAlpha")) < 1;
+    return line.alphaF() < 1;
+}
+
+void ViewController::jsHiddenNavBarNonParametric() {
+    jsHiddenNavBar(constraints.navHight > navBarHeight - 44);
+}
+
+void ViewController::jscontrolNavbarForeverHidden() {
+    jsHiddenNavBar(true);
+}
+
+// MARK: tab bar and left menu
+
+TabBarHost* ViewController::tabBarController() const {
+    if (m_tabs) return m_tabs;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* tabs = dynamic_cast<TabBarHost*>(up)) return tabs;
+    return nullptr;
+}
+
+void ViewController::jsHiddenTabbar(bool hidden) {
+    TabBarHost* tabs = tabBarController();
+    if (!tabs) return;
+    if (settings::number(QStringLiteral("TabbarAlpha")) == 1) {
+        constraints.webViewBottom =
+            hidden || alphaHiddenTabbar ? tabBarHiddenHeight : tabBarNotHiddenHeight;
+        layOut();
+    }
+    tabs->tabBarHidden(hidden);
+}
+
+void ViewController::jsHiddenTabbarNonParametric() {
+    if (TabBarHost* tabs = tabBarController()) jsHiddenTabbar(!tabs->isTabBarHidden());
+}
+
+void ViewController::jscontrolTabbarForeverHidden() {
+    if (tabBarController()) jsHiddenTabbar(true);
+}
+
+SideMenuHost* ViewController::slideContainer() const {
+    QWidget* from = dynamic_cast<QWidget*>(tabBarController());
+    for (QWidget* up = from ? from->parentWidget() : parentWidget(); up; up = up->parentWidget())
+        if (auto* menu = dynamic_cast<SideMenuHost*>(up)) return menu;
+    return nullptr;
+}
+
+void ViewController::jsShowLeftView(bool show) {
+    SideMenuHost* menu = slideContainer();
+    if (!menu) return;
+    if (show) {
+        menu->showLeftViewController();
+    } else {
+        menu->closeSideBar();
+    }
+}
+
+void ViewController::jsChangeTabbarBtnTitle(const TabButtonChange& change) {
+    TabBarHost* tabs = tabBarController();
+    if (!tabs || change.num < 0 || change.num >= tabs->tabCount()) return;
+    TabButtonChange button = change;
+    if (button.style == QLatin1String("2")) button.title.clear();
+    if (button.style == QLatin1String("3")) {
+        button.imageDefault.clear();
+        button.imageSelect.clear();
+    }
+    tabs->restyleTabButton(button);
+    if (button.selectId != 0) tabs->selectedIndex(button.selectId);
+    if (!button.refreshMode.isEmpty())
+        tabs->jsChangeTabbarWithIndex(button.num, button.refreshMode);
+}
+
+void ViewController::changeTabbarBgColor(const TabBarColourChange& change) {
+    TabBarHost* tabs = tabBarController();
+    double alpha = 0;
+    if (tabs && tabs->tabAlpha() != 0) {
+        alpha = tabs->tabAlpha();
+    } else if (change.alpha) {
+        alpha = change.alpha->toDouble();
+    } else {
+        return;
+    }
+    tabbarAlpha = float(alpha);
+    alphaHiddenTabbar = alpha != 1;
+    // An opaque bar keeps the page above it only while it shows; without tabs there is none.
+    const bool barShown = tabs && !tabs->isTabBarHidden();
+    constraints.webViewBottom =
+        alpha != 1 || !barShown ? tabBarHiddenHeight : tabBarNotHiddenHeight;
+    layOut();
+}
+
+// MARK: navigation bar look
+
+void ViewController::jsChangeNabbarColor(const QColor& colour, bool forever) {
+    if (!m_navView) return;
+    if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("1"))
+        m_navView->setContents({});
+    changeNavColor = !forever;
+    if (forever) navForeverColor = colour;
+    m_navView->setBackgroundColour(colour);
+}
+
+void ViewController::jsChangeNavbarAlpha(const QColor& colour, double alpha) {
+    if (!m_navView) return;
+    if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("1"))
+        m_navView->setContents({});
+    m_navView->setBackgroundColour(colour);
+    m_navView->lineView()->setVisible(alpha >= 1);
+    const double bar = navBarHeight;
+    if (alpha == 1) {
+        moveBar((constraints.navHight - bar + 44) / 44 * 0.5, std::nullopt, 0.0);
+    } else {
+        moveBar((bar - constraints.navHight) / 44 * 0.5, std::nullopt,
+                ui::deviceIsNotched() ? 0.0 : -double(statusBarFrameHeight()));
+    }
+}
+
+void ViewController::jsChangeNavbarString(const QString& title,
+                                          const std::optional<QColor>& colour) {
+    if (!m_navView) return;
+    m_navView->titleLabel()->setText(title);
+    if (!colour) return;
+    m_titleColor = *colour;
+    applyTitleColour(*colour);
+}
+
+void ViewController::jsChangeBeforeLineNavcolor(const QString& hexColour, double alpha) {
+    if (!m_navView) return;
+    NavBarLine* line = m_navView->lineView();
+    if (alpha < 1) {
+        line->hide();
+        return;
+    }
+    line->setColour(colour::colorWithHexString(hexColour, 1).value_or(QColor(Qt::transparent)));
+    line->show();
+}
+
+// MARK: function codes
+
+void ViewController::setCloseAppHandler(std::function<void(int)> handler) {
+    closeAppHandler() = std::move(handler);
+}
+
+void ViewController::showLetfView() {
+    if (leftButtonTag == 0) {
+        leftCopyBtnAction();
+    } else if (m_container) {
+        m_container->webviewBack();
+    }
+}
+
+void ViewController::showMenu() {
+    rightCopyBtnAction();
+}
+
+void ViewController::leftCopyBtnAction() {
+    // The drop-down lists join with their own piece; until then "12" does nothing.
+    if (m_leftBtnStrFunction == QLatin1String("12")) return;
+    navBarFuntion(m_leftBtnStrFunction);
+}
+
+void ViewController::rightCopyBtnAction() {
+    if (m_rightBtnStrFunction == QLatin1String("12")) return;
+    navBarFuntion(m_rightBtnStrFunction);
+}
+
+void ViewController::navBarFuntion(const QString& code) {
+    using function_codes::Action;
+    if (!m_container) return;
+    PWKWebView* container = m_container;
+    switch (function_codes::actionFor(function_codes::Reader::NavBar, code)) {
+    case Action::About:
+        gotoAbout();
+        break;
+    case Action::Forward:
+        container->myWebView()->goForward();
+        break;
+    case Action::Back:
+        container->webviewBack();
+        break;
+    case Action::Reload:
+        container->myWebView()->reload();
+        break;
+    case Action::AskToClose:
+        askToCloseApp();
+        break;
+    case Action::ShowLeftMenu:
+        if (!settings::isOn(QStringLiteral("is_left_menu"))) {
+            ui::showAlert(ui::Alert{QStringLiteral("提示"),
+                                    QStringLiteral("没有开启展示左栏功能"),
+                                    {ui::AlertButton::ok()}});
+        } else if (SideMenuHost* menu = slideContainer()) {
+            menu->showLeftViewController();
+        }
+        break;
+    case Action::RedPacket:
+        if (!hongbaoURL.isEmpty())
+            QRCodeResultController::pushWithUrl(navigationStack(), hongbaoURL, hongbaoTitle);
+        // Refreshing the red-packet data joins with the red-packet strip.
+        break;
+    case Action::BackHome:
+        container->webViewGoBackHome();
+        break;
+    case Action::CloseTop:
+        container->closeWindowWithRefresh(false);
+        break;
+    case Action::CloseTopRefresh:
+        container->closeWindowWithRefresh(true);
+        break;
+    // Sharing, scanning, cleaning the cache and the outside browser join with their
+    // services; the other actions belong to other readers.
+    default:
+        break;
+    }
+}
+
+void ViewController::gotoAbout() {
+    if (ui::NavigationStack* stack = navigationStack()) stack->push(new AboutViewController, true);
+}
+
+void ViewController::askToCloseApp() {
+    if (askToCloseShown()) return;
+    askToCloseShown() = true;
+    ui::showAlert(ui::Alert{
+        QStringLiteral("提醒"),
+        QStringLiteral("是否关闭应用"),
+        {ui::AlertButton::cancel([] { askToCloseShown() = false; }), ui::AlertButton::ok([] {
+             askToCloseShown() = false;
+             closeAppHandler()(0);
+         })}});
+}
+
+// MARK: signals
+
+void ViewController::functionPWKWebview(const QString& code) {
+    using function_codes::Action;
+    if (!m_container) return;
+    switch (function_codes::actionFor(function_codes::Reader::FunctionPWKWebview, code)) {
+    case Action::Forward:
+        m_container->myWebView()->goForward();
+        break;
+    case Action::Back:
+        m_container->webviewBack();
+        break;
+    case Action::Reload:
+        m_container->myWebView()->reload();
+        break;
+    case Action::AskToClose:
+        // The left menu posts "8" to every page; one question is enough.
+        askToCloseApp();
+        break;
+    case Action::WatchNetwork: {
+        // A second "999" would watch twice and ask twice.
+        if (isObserver) break;
+        isObserver = true;
+        if (auto* reachability = platform::Platform::current().reachability)
+            connect(reachability, &platform::Reachability::changed, this,
+                    &ViewController::reachabilityChanged);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ViewController::reachabilityChanged() {
+    auto* reachability = platform::Platform::current().reachability;
+    if (!isObserver || !reachability) return;
+    if (reachability->isReachable()) {
+        lossAlertShown() = false;
+        if (!isReachable && firstLoadState == 1) loadStartPage();
+        isReachable = true;
+        return;
+    }
+    isReachable = false;
+    if (lossAlertShown()) return;
+    lossAlertShown() = true;
+    ui::showAlert(
+        ui::Alert{QStringLiteral("网络连接异常"),
+                  QStringLiteral("无法连接到网络，是否前去设置？"),
+                  {ui::AlertButton::cancel(),
+                   ui::AlertButton{QStringLiteral("设置"), ui::AlertButton::Style::Default, [] {
+                                       if (auto* opener = platform::Platform::current().opener)
+                                           opener->openSettings();
+                                   }}}});
 }

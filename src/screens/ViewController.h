@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Notifications.h"
 #include "screens/BarLayout.h"
 #include "screens/ScrollHiding.h"
 #include "ui/Screen.h"
@@ -10,6 +11,7 @@
 #include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
+#include <functional>
 
 class CustomNavBar;
 class LoadFailPage;
@@ -115,14 +117,50 @@ public:
     QString webViewTitle() override;
     void setVCTitle(const QString& title) override;
 
-    // The chrome changes this screen carries out so far.
+    // The chrome changes that page commands and per-page preferences ask for.
+    void jsHiddenTabbar(bool hidden) override;
+    void jsHiddenTabbarNonParametric() override;
     void jsHiddenNavBar(bool hidden) override;
+    void jsHiddenNavBarNonParametric() override;
+    void jsShowLeftView(bool show) override;
+    void jsChangeNabbarColor(const QColor& colour, bool forever) override;
+    void jscontrolTabbarForeverHidden() override;
+    void jscontrolNavbarForeverHidden() override;
+    void jsChangeNavbarAlpha(const QColor& colour, double alpha) override;
+    void jsChangeNavbarString(const QString& title, const std::optional<QColor>& colour) override;
+    void jsChangeBeforeLineNavcolor(const QString& hexColour, double alpha) override;
+    void jsChangeTabbarBtnTitle(const TabButtonChange& change) override;
+    /// The tab bar controller set by the creator, else the nearest one among the ancestors.
+    TabBarHost* tabBarController() const override;
+    void setTabBarController(TabBarHost* tabs) { m_tabs = tabs; }
+    /// "tabbarcolor": the page runs under a translucent tab bar and above an opaque one.
+    void changeTabbarBgColor(const TabBarColourChange& change);
     void jsCtrlNavLeftBtnFun(const QString& function, const QString& imageUrl,
                              bool forever) override;
     void jsCtrlNavRightBtnFun(const QString& function, const QString& imageUrl,
                               bool forever) override;
     void jsSlideHideTab(bool on) override { scorllHiddenTabbar = on; }
     void jsSlideHideNav(bool on) override { scorllHiddenNavbar = on; }
+
+    /// Runs the action of a function code, as the bar buttons, their lists' rows and the
+    /// floating menu hand it over.
+    void navBarFuntion(const QString& code);
+    /// The bar buttons' actions: "12" toggles that side's list, any other code runs.
+    void leftCopyBtnAction();
+    void rightCopyBtnAction();
+    /// Touch-up on the left button: its action, or back for a button tagged for back.
+    void showLetfView();
+    void showMenu();
+    /// The left button's tag; 0 runs its function code.
+    int leftButtonTag = 0;
+    /// Where the app ends when a person confirms closing it; exits the process by default.
+    static void setCloseAppHandler(std::function<void(int)> handler);
+
+    /// "functionPWKWebview": codes "5" to "8" act on this page; "999" starts its network watch.
+    void functionPWKWebview(const QString& code);
+    /// The network watch heard a change: a loss asks once for the settings, a return after a
+    /// failed first load loads the start page.
+    void reachabilityChanged();
 
     /// A page showed or hid the status bar ("StatusBarHidden").
     void statusBarHidden(bool barHidden);
@@ -166,8 +204,19 @@ private:
     bool m_loadUrl = false;
     QString m_leftBtnStrFunction;
     QString m_rightBtnStrFunction;
-    /// The alpha the bar's line was given: below 1 the page runs under the bar.
-    double m_lineAlpha = 1;
+    /// Whether the page runs under the bar: the line's alpha below 1, or for a clear line
+    /// (none configured) the configured bar alpha below 1.
+    bool translucentBar() const;
+    /// Moves the bar's height and the page's top to the given values over `seconds`; a newer
+    /// move finishes the older one at once.
+    void moveBar(double seconds, std::optional<double> navHight, std::optional<double> webViewTop);
+
+    /// The slide container that holds the tab bar controller, or this page without tabs.
+    SideMenuHost* slideContainer() const;
+    void gotoAbout();
+    void askToCloseApp();
+
+    TabBarHost* m_tabs = nullptr;
 
     PWKWebView* m_container = nullptr;
     CustomNavBar* m_navView = nullptr;

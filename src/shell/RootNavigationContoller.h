@@ -51,6 +51,12 @@ public:
     std::optional<QString> foreverOrientationCode() const override { return foreverOrientation; }
     void hiddenLunchImageWithResult(std::function<void(bool)> done) override;
     int swipeMode() const override { return swipeFun; }
+    void setShowNavBarFlag(bool show) override { showNavBar = show; }
+    void setShowTabBarFlag(bool show) override { showTabBar = show; }
+    void setStatusBarHiddenForever(bool hidden) override { sBarHidden = hidden; }
+    void setForeverOrientationCode(const QString& code) override { foreverOrientation = code; }
+    void setSwipeMode(int mode) override { swipeFun = mode; }
+    std::optional<QVariantList> preloadEntries() const override { return preloadArray; }
     /// The orientation the interface turns to when it must: none for codes other than 0 to 3.
     std::optional<ui::InterfaceOrientation> preferredInterfaceOrientationForPresentation() const;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 
@@ -26,4 +28,14 @@ public:
     virtual void hiddenLunchImageWithResult(std::function<void(bool)> done) = 0;
     /// The swipes between windows and through a page's history: only 1 allows them.
     virtual int swipeMode() const { return 0; }
+
+    // What page commands set for good; a root without that flag ignores the change.
+    virtual void setShowNavBarFlag(bool show) { Q_UNUSED(show) }
+    virtual void setShowTabBarFlag(bool show) { Q_UNUSED(show) }
+    virtual void setStatusBarHiddenForever(bool hidden) { Q_UNUSED(hidden) }
+    /// The orientation a page chose for good, as it sent it.
+    virtual void setForeverOrientationCode(const QString& code) { Q_UNUSED(code) }
+    virtual void setSwipeMode(int mode) { Q_UNUSED(mode) }
+    /// The entries of PreloadSetting.plist; none without the file.
+    virtual std::optional<QVariantList> preloadEntries() const { return std::nullopt; }
 };

@@ -14,6 +14,7 @@
 #include "web/LoadProgressBar.h"
 #include "web/NavigationPolicy.h"
 #include "web/PageGestures.h"
+#include "web/PagePreferences.h"
 #include "web/ResourceReplacement.h"
 #include "web/UserAgent.h"
 #include "web/WebWindowStack.h"
@@ -54,7 +55,10 @@ platform::WebEngine* PWKWebView::engine() {
     return theEngine;
 }
 
-PWKWebView::PWKWebView(QWidget* parent) : QWidget(parent), m_windows(new WebWindowStack(this)) {}
+PWKWebView::PWKWebView(QWidget* parent)
+    : QWidget(parent)
+    , m_preferences(std::make_unique<PagePreferences>())
+    , m_windows(new WebWindowStack(this)) {}
 
 PWKWebView::~PWKWebView() {
     reloadTimerRemove();
@@ -71,7 +75,7 @@ platform::WebView* PWKWebView::myWebView() {
         if (settings::isOn(QStringLiteral("isReadResource"))) wkRegisterScheme();
         m_windows->setFirst(makeWebView());
         navAlpha = settings::number(QStringLiteral("NavBarAlpha"));
-        m_canRefresh = m_refState = settings::isOn(QStringLiteral("is_Refresh"));
+        m_canRefresh = m_commandState.refState = settings::isOn(QStringLiteral("is_Refresh"));
         m_gestures = new PageGestures(this, m_canRefresh);
     }
     return m_windows->top();
@@ -132,7 +136,10 @@ void PWKWebView::connectLoadEvents(platform::WebView* webView) {
             &PWKWebView::didStartProvisionalNavigation);
     connect(webView, &platform::WebView::progressChanged, this,
             [this, webView](double progress) { progressChanged(webView, progress); });
-    connect(webView, &platform::WebView::urlChanged, this, [this] { preloadDic.reset(); });
+    connect(webView, &platform::WebView::urlChanged, this, [this] {
+        preloadDic.reset();
+        resetLastPage(currentWebView());
+    });
     connect(webView, &platform::WebView::loadFinished, this,
             [this, webView] { didFinishNavigation(webView); });
     connect(webView, &platform::WebView::loadFailed, this, &PWKWebView::didFailNavigation);
@@ -151,7 +158,16 @@ void PWKWebView::creatUserAgent() {
                                              settings::text(QStringLiteral("CustomUA"))));
 }
 
+void PWKWebView::resetLastPage(platform::WebView* webView) {
+    if (webView) m_preferences->resetLastPage(*this, webView->url().toString(QUrl::FullyEncoded));
+}
+
 void PWKWebView::didStartProvisionalNavigation() {
+    // At the start the view still shows the old address; the one under way is asked for.
+    if (platform::WebView* top = currentWebView()) {
+        const QUrl address = top->requestedUrl().isEmpty() ? top->url() : top->requestedUrl();
+        m_preferences->atNavigationStart(*this, address.toString(QUrl::FullyEncoded));
+    }
     ChromeFlags* flags = ChromeFlags::current();
     if (settings::isOn(QStringLiteral("is_bottom_menu")) && flags &&
         flags->statusBarHiddenNow() != flags->statusBarHiddenForever() && height() > width())
@@ -329,6 +345,11 @@ void PWKWebView::scrollViewDidEndDragging(bool willDecelerate) {
 
 void PWKWebView::scrollViewDidEndDecelerating() {
     if (m_delegate) m_delegate->webViewDidEndDecelerating(this);
+}
+
+void PWKWebView::setCanRefresh(bool on) {
+    m_canRefresh = on;
+    if (m_gestures) m_gestures->setCanRefresh(on);
 }
 
 void PWKWebView::scrollViewDidScroll() {

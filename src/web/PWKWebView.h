@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WebView.h"
+#include "web/ChromeHosts.h"
 #include "web/commands/CommandHost.h"
 #include "web/commands/CommandState.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class PWKWebView;
+class PagePreferences;
 class PageGestures;
 class NavigationPolicy;
 class QTimer;
@@ -96,6 +98,9 @@ public:
     }
     virtual void jsSlideHideTab(bool on) { Q_UNUSED(on) }
     virtual void jsSlideHideNav(bool on) { Q_UNUSED(on) }
+    virtual void jsChangeTabbarBtnTitle(const TabButtonChange& change) { Q_UNUSED(change) }
+    /// The tab bar controller that holds the host; none for a host outside the tabs.
+    virtual TabBarHost* tabBarController() const { return nullptr; }
 };
 
 /// The web container of a page screen: the current web view on top of its stack of windows,
@@ -113,7 +118,7 @@ public:
     void setDelegate(PWKWebViewDelegate* delegate) { m_delegate = delegate; }
     void setJsDelegate(PWKJSDelegate* jsDelegate) { m_jsDelegate = jsDelegate; }
     PWKWebViewDelegate* delegate() const { return m_delegate; }
-    PWKJSDelegate* jsDelegate() const { return m_jsDelegate; }
+    PWKJSDelegate* jsDelegate() const override { return m_jsDelegate; }
 
     /// The vertical offset at which the last drag began; negative: ignore scrolling until the
     /// next drag.
@@ -132,6 +137,9 @@ public:
     /// Composes the user agent (once per process: it belongs to the engine's profile).
     void creatUserAgent();
     void reload();
+    /// Looks up and applies the per-page preferences for `webView`'s address, the last
+    /// matching entry winning.
+    void resetLastPage(platform::WebView* webView);
 
     /// The page's scroll offset, and moving it.
     QPointF contentOffset() const;
@@ -160,6 +168,10 @@ public:
     QObject* lifetime() const override { return const_cast<PWKWebView*>(this); }
     ui::Screen* hostScreen() const override;
     commands::CommandState& commandState() override { return m_commandState; }
+    double navigationBarAlpha() const override { return navAlpha; }
+    void setNavigationBarAlpha(double alpha) override { navAlpha = alpha; }
+    bool canRefresh() const { return m_canRefresh; }
+    void setCanRefresh(bool on) override;
 
     /// The engine behind every container; set once at start-up.
     static void setEngine(platform::WebEngine* engine);
@@ -198,6 +210,7 @@ private:
     void endLoadIndicators();
 
     commands::CommandState m_commandState;
+    std::unique_ptr<PagePreferences> m_preferences;
     PWKWebViewDelegate* m_delegate = nullptr;
     PWKJSDelegate* m_jsDelegate = nullptr;
     WebWindowStack* m_windows;
@@ -205,7 +218,6 @@ private:
     PageGestures* m_gestures = nullptr;
     class LoadProgressBar* m_progressView = nullptr;
     bool m_canRefresh = false;
-    bool m_refState = false;
     double m_hiddenHudPro = 0;
     double m_hiddeLunchImgPro = 0;
     QTimer* m_reloadTimer = nullptr;

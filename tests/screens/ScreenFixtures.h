@@ -41,6 +41,7 @@ public:
     QStringList scripts;
     QStringList handlers;
     int reloads = 0;
+    int forwards = 0;
     bool back = false;
     QUrl current;
     QString pageTitle;
@@ -64,7 +65,7 @@ public:
     bool canGoBack() const override { return back; }
     bool canGoForward() const override { return false; }
     void goBack() override {}
-    void goForward() override {}
+    void goForward() override { ++forwards; }
     void goBackToFirst() override {}
     QUrl url() const override { return current; }
     QUrl requestedUrl() const override { return current; }

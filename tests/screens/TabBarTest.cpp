@@ -190,23 +190,24 @@ TEST_F(TabBarTest, ColourSignalsKeepOrSkipTheLastingLook) {
                                             {key("TabbarAlpha"), key("1")}});
     TabBarView* bar = tabs_->tabBarView();
     auto& hub = NotificationCenter::instance();
-    Q_EMIT hub.tabbarcolor(
-        {{key("color"), key("FF0000")}, {key("alpha"), key("1")}, {key("forever"), false}});
+    tabs_->changeTabbarBgColor(QVariantMap{
+        {key("color"), key("FF0000")}, {key("alpha"), key("1")}, {key("forever"), false}});
     EXPECT_EQ(bar->backgroundColor(), QColor(255, 0, 0));
     EXPECT_TRUE(tabs_->changeTabbarColor);
     EXPECT_EQ(tabs_->tabForeverColor, QColor(255, 255, 255));
 
     // A colour that does not read changes nothing, lasting or not.
-    Q_EMIT hub.tabbarcolor(
-        {{key("color"), key("11223344")}, {key("alpha"), key("1")}, {key("forever"), key("1")}});
+    tabs_->changeTabbarBgColor(QVariantMap{
+        {key("color"), key("11223344")}, {key("alpha"), key("1")}, {key("forever"), key("1")}});
     EXPECT_EQ(bar->backgroundColor(), QColor(255, 0, 0));
     EXPECT_EQ(tabs_->tabForeverColor, QColor(255, 255, 255));
 
     // Alpha 0 without a colour changes nothing on screen; a lasting alpha is kept.
-    Q_EMIT hub.tabbarcolor({{key("alpha"), key("0")}, {key("forever"), 1}});
+    tabs_->changeTabbarBgColor(QVariantMap{{key("alpha"), key("0")}, {key("forever"), 1}});
     EXPECT_EQ(bar->backgroundColor(), QColor(255, 0, 0));
     EXPECT_EQ(tabs_->tabAlpha, 0);
-    Q_EMIT hub.tabbarcolor({{key("alpha"), key("0.5")}, {key("forever"), key("true")}});
+    tabs_->changeTabbarBgColor(
+        QVariantMap{{key("alpha"), key("0.5")}, {key("forever"), key("true")}});
     EXPECT_NEAR(bar->backgroundColor()->alphaF(), 0.5, 0.01);
     EXPECT_FALSE(bar->line->isVisible());
     EXPECT_FALSE(tabs_->changeTabbarAlpha);

@@ -1,9 +1,11 @@
 #include "screens/ViewController.h"
 #include "ScreenFixtures.h"
+#include "base/Notifications.h"
 #include "base/UserDefaults.h"
 #include "screens/CustomNavBar.h"
 #include "support/FakeDevice.h"
 #include "support/Wait.h"
+#include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "web/ChromeFlags.h"
 
@@ -362,4 +364,230 @@ TEST_F(ViewControllerTest, TheStatusBarSignalKeepsAWholeButtonRow) {
     screen->statusBarHidden(false);
     EXPECT_EQ(screen->navView()->height(), 64);
     EXPECT_EQ(screen->leftButton()->geometry().top(), 20);
+}
+
+namespace {
+
+/// A tab bar controller that keeps what it is told.
+class FakeTabs : public TabBarHost {
+public:
+    double alpha = 0;
+    bool hidden = false;
+    QList<bool> hides;
+    QList<int> selections;
+    QList<TabButtonChange> restyled;
+    QStringList refreshModes;
+
+    double tabAlpha() const override { return alpha; }
+    QColor tabBarBackground() const override { return Qt::white; }
+    bool isTabBarHidden() const override { return hidden; }
+    void tabBarHidden(bool value) override {
+        hidden = value;
+        hides << value;
+    }
+    int tabCount() const override { return 2; }
+    void selectedIndex(int index) override { selections << index; }
+    void jsChangeTabbarWithIndex(int index, const QString& mode) override {
+        refreshModes << QStringLiteral("%1:%2").arg(index).arg(mode);
+    }
+    void restyleTabButton(const TabButtonChange& change) override { restyled << change; }
+    void restoreTabBarLook(bool) override {}
+};
+
+TabBarColourChange alphaSignal(const char* alpha) {
+    TabBarColourChange change;
+    change.alpha = QString::fromLatin1(alpha);
+    return change;
+}
+
+} // namespace
+
+TEST_F(ViewControllerTest, TheTabBarsAlphaDecidesWhetherThePageRunsUnderIt) {
+    FakeTabs tabs;
+    QVariantMap settings = tabSettings();
+    settings.insert(key("TabbarAlpha"), key("1"));
+    start(settings, [&](ViewController* s) {
+        s->setTabBarController(&tabs);
+        s->setLoadUrl(true);
+    });
+    const int hiddenBottom = 812 - screen->tabBarHiddenHeight;
+    const int shownBottom = 812 - screen->tabBarNotHiddenHeight;
+    ASSERT_NE(hiddenBottom, shownBottom);
+    auto bottom = [this] { return containerFrame().bottom() + 1; };
+
+    Q_EMIT NotificationCenter::instance().tabbarcolor(alphaSignal("0.5"));
+    EXPECT_TRUE(screen->alphaHiddenTabbar);
+    EXPECT_EQ(bottom(), hiddenBottom);
+    Q_EMIT NotificationCenter::instance().tabbarcolor(alphaSignal("1.000000"));
+    EXPECT_FALSE(screen->alphaHiddenTabbar);
+    EXPECT_EQ(bottom(), shownBottom);
+
+    // Hidden, an opaque bar leaves no band; the toggle asks the bar for its state.
+    screen->jsHiddenTabbarNonParametric();
+    EXPECT_EQ(tabs.hides, QList<bool>{true});
+    EXPECT_EQ(bottom(), hiddenBottom);
+    Q_EMIT NotificationCenter::instance().tabbarcolor(alphaSignal("1"));
+    EXPECT_EQ(bottom(), hiddenBottom);
+    screen->jsHiddenTabbarNonParametric();
+    EXPECT_EQ(tabs.hides, (QList<bool>{true, false}));
+    EXPECT_EQ(bottom(), shownBottom);
+
+    // The lasting alpha of the tab bar wins over the signal's.
+    tabs.alpha = 0.5;
+    Q_EMIT NotificationCenter::instance().tabbarcolor(alphaSignal("1"));
+    EXPECT_EQ(bottom(), hiddenBottom);
+}
+
+TEST_F(ViewControllerTest, WithoutTabsAnOpaqueSignalKeepsTheBottomFree) {
+    QVariantMap settings = barSettings();
+    settings.insert(key("TabbarAlpha"), key("1"));
+    start(settings);
+    const int before = containerFrame().bottom();
+    Q_EMIT NotificationCenter::instance().tabbarcolor(alphaSignal("1"));
+    EXPECT_EQ(containerFrame().bottom(), before);
+    screen->jsHiddenTabbar(true);
+    EXPECT_EQ(containerFrame().bottom(), before);
+}
+
+TEST_F(ViewControllerTest, TabButtonChangesStayInRangeAndFollowTheStyle) {
+    FakeTabs tabs;
+    start(tabSettings(), [&](ViewController* s) { s->setTabBarController(&tabs); });
+    TabButtonChange change;
+    change.title = QStringLiteral("T");
+    change.imageDefault = QStringLiteral("a.png");
+    change.imageSelect = QStringLiteral("b.png");
+    for (const int outside : {2, -1}) {
+        change.num = outside;
+        screen->jsChangeTabbarBtnTitle(change);
+    }
+    EXPECT_TRUE(tabs.restyled.isEmpty());
+
+    change.num = 1;
+    change.style = QStringLiteral("3");
+    change.selectId = 1;
+    change.refreshMode = QStringLiteral("1");
+    screen->jsChangeTabbarBtnTitle(change);
+    ASSERT_EQ(tabs.restyled.size(), 1);
+    EXPECT_EQ(tabs.restyled[0].title, QStringLiteral("T"));
+    EXPECT_TRUE(tabs.restyled[0].imageDefault.isEmpty());
+    EXPECT_EQ(tabs.selections, QList<int>{1});
+    EXPECT_EQ(tabs.refreshModes, QStringList{QStringLiteral("1:1")});
+
+    change.style = QStringLiteral("2");
+    change.selectId = 0;
+    change.refreshMode.clear();
+    screen->jsChangeTabbarBtnTitle(change);
+    EXPECT_TRUE(tabs.restyled[1].title.isEmpty());
+    EXPECT_EQ(tabs.restyled[1].imageSelect, QStringLiteral("b.png"));
+    EXPECT_EQ(tabs.selections.size(), 1) << "selectId 0 selects nothing";
+}
+
+TEST_F(ViewControllerTest, AClearLineStillLetsATranslucentBarCoverThePage) {
+    unnotched();
+    QVariantMap settings = barSettings("0.5");
+    settings.insert(key("NavBarLineColor"), QString());
+    start(settings);
+    EXPECT_EQ(containerFrame().top(), 0);
+    screen->jsHiddenNavBarNonParametric();
+    ASSERT_TRUE(waitUntil([this] { return screen->constraints.navHight == 20; }));
+    EXPECT_EQ(containerFrame().top(), 0);
+    // Shown again, the page stays under the translucent bar instead of below it.
+    screen->jsHiddenNavBarNonParametric();
+    ASSERT_TRUE(waitUntil([this] { return screen->constraints.navHight == 64; }));
+    EXPECT_EQ(containerFrame().top(), 0);
+}
+
+TEST_F(ViewControllerTest, BarColourForThisPageOrForGood) {
+    start(barSettings());
+    screen->jsChangeNabbarColor(Qt::red, false);
+    EXPECT_TRUE(screen->changeNavColor);
+    EXPECT_NE(screen->navForeverColor, QColor(Qt::red));
+    screen->jsChangeNabbarColor(Qt::green, true);
+    EXPECT_FALSE(screen->changeNavColor);
+    EXPECT_EQ(screen->navForeverColor, QColor(Qt::green));
+
+    screen->jsChangeBeforeLineNavcolor(QStringLiteral("FF0000"), 0.5);
+    EXPECT_TRUE(screen->navBarLineView()->isHidden());
+    screen->jsChangeBeforeLineNavcolor(QStringLiteral("00ff00"), 1);
+    EXPECT_FALSE(screen->navBarLineView()->isHidden());
+    EXPECT_EQ(screen->navBarLineView()->colour(), QColor(0, 255, 0));
+
+    screen->jsChangeNavbarString(QStringLiteral("New"), std::nullopt);
+    EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("New"));
+    EXPECT_EQ(screen->titleLabel()->palette().color(QPalette::WindowText), screen->titleColor());
+    screen->jsChangeNavbarString(QStringLiteral("New"), QColor(Qt::blue));
+    EXPECT_EQ(screen->titleColor(), QColor(Qt::blue));
+
+    Q_EMIT NotificationCenter::instance().statusBarHidden(true);
+    EXPECT_TRUE(screen->isStatusBarHidden);
+}
+
+TEST_F(ViewControllerTest, CodeEightAsksBeforeClosingTheApp) {
+    start(barSettings());
+    QList<int> exits;
+    ViewController::setCloseAppHandler([&exits](int status) { exits << status; });
+    auto press = [](const QString& title) {
+        EXPECT_TRUE(waitUntil([] { return ui::shownAlert() != nullptr; }));
+        for (QAbstractButton* button : ui::shownAlert()->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == title) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << title.toStdString();
+    };
+    screen->navBarFuntion(QStringLiteral("8"));
+    press(QStringLiteral("取消"));
+    ASSERT_TRUE(waitUntil([] { return ui::alertsWaiting() == 0; }));
+    EXPECT_TRUE(exits.isEmpty());
+    screen->navBarFuntion(QStringLiteral("8"));
+    press(QStringLiteral("确定"));
+    ASSERT_TRUE(waitUntil([&exits] { return !exits.isEmpty(); }));
+    EXPECT_EQ(exits, QList<int>{0});
+    ViewController::setCloseAppHandler({});
+}
+
+TEST_F(ViewControllerTest, BarCodesMoveTheWebViews) {
+    start(barSettings());
+    screen->navBarFuntion(QStringLiteral("7"));
+    screen->navBarFuntion(QStringLiteral("5"));
+    EXPECT_EQ(page()->reloads, 1);
+    EXPECT_EQ(page()->forwards, 1);
+    screen->navBarFuntion(QStringLiteral("12"));
+    screen->navBarFuntion(QStringLiteral("-1"));
+    EXPECT_EQ(page()->reloads, 1);
+    EXPECT_EQ(ui::alertsWaiting(), 0);
+    screen->navBarFuntion(QStringLiteral("9"));
+    EXPECT_EQ(ui::alertsWaiting(), 1) << "the left menu is switched off";
+}
+
+TEST_F(ViewControllerTest, ANetworkLossAsksOnceWhateverTheNumberOfPages) {
+    start(barSettings());
+    QList<ViewController*> others;
+    for (int i = 0; i < 2; ++i) {
+        auto* other = new ViewController(window.get());
+        other->setBeginUrl(kStart);
+        other->loadViewIfNeeded();
+        others << other;
+    }
+    // The launch screen's "999" may come twice.
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("999"));
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("999"));
+    EXPECT_TRUE(screen->isObserver);
+    device.reachability.current = platform::NetworkStatus::NotReachable;
+    Q_EMIT device.reachability.changed();
+    EXPECT_EQ(ui::alertsWaiting(), 1);
+    EXPECT_FALSE(others[1]->isReachable);
+
+    device.reachability.current = platform::NetworkStatus::ViaWiFi;
+    Q_EMIT device.reachability.changed();
+    device.reachability.current = platform::NetworkStatus::NotReachable;
+    Q_EMIT device.reachability.changed();
+    EXPECT_EQ(ui::alertsWaiting(), 2) << "a new loss asks again";
+
+    // Every page hears "8"; one question is asked.
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("8"));
+    EXPECT_EQ(ui::alertsWaiting(), 3);
+    Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("7"));
+    EXPECT_EQ(page()->reloads, 1);
+    qDeleteAll(others);
 }

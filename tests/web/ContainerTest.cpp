@@ -13,6 +13,7 @@
 #include "ui/Screen.h"
 #include "web/ChromeFlags.h"
 #include "web/PWKWebView.h"
+#include "web/PagePreferences.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -338,4 +339,83 @@ TEST_F(ContainerTest, APlayingVideoOpensTheNativePlayerTitledWithThePage) {
     EXPECT_EQ(root->presentedScreen()->metaObject()->className(), QByteArray("PlayerVC"));
     auto* player = static_cast<PlayerVC*>(root->presentedScreen());
     EXPECT_EQ(player->videoTitle(), QStringLiteral("Clip page"));
+}
+
+namespace {
+
+// The root's side of per-page preferences: the entries, and the bars shown for good.
+class PreferenceFlags : public GoneFlags {
+public:
+    QVariantList entries;
+    bool showTabBarFlag() const override { return true; }
+    std::optional<QVariantList> preloadEntries() const override { return entries; }
+};
+
+// A screen that keeps the bar colour and the tab bar's state the container asks for.
+class ChromeScreen : public PWKJSDelegate {
+public:
+    std::optional<QColor> barColour;
+    QList<bool> tabHides;
+    void jsChangeNabbarColor(const QColor& colour, bool) override { barColour = colour; }
+    void jsHiddenTabbar(bool hidden) override { tabHides << hidden; }
+};
+
+QVariantMap entry(const char* pattern, QVariantMap keys) {
+    keys.insert(QStringLiteral("Url"), QString::fromLatin1(pattern));
+    return keys;
+}
+
+} // namespace
+
+TEST(PagePreferenceMatch, TheQuestionMarkIsLiteralAndTheWholeAddressMustMatch) {
+    const QVariantList entries = {entry(".*/a.*", {{"Title", "first"}}),
+                                  entry(".*/a?x=1", {{"Title", "second"}}),
+                                  entry("([", {{"Title", "broken"}}), QVariantMap{}};
+    auto title = [&](const char* address, PagePreferences::Pick pick) {
+        const auto found = PagePreferences::match(entries, QString::fromLatin1(address), pick);
+        return found ? found->value(QStringLiteral("Title")).toString() : QString();
+    };
+    using Pick = PagePreferences::Pick;
+    EXPECT_EQ(title("http://h/a?x=1", Pick::First), QStringLiteral("first"));
+    EXPECT_EQ(title("http://h/a?x=1", Pick::Last), QStringLiteral("second"));
+    EXPECT_EQ(title("http://h/ax=1", Pick::Last), QStringLiteral("first"));
+    EXPECT_EQ(title("http://h/x=1", Pick::Last), QString());
+    EXPECT_EQ(title("http://h/b/a", Pick::Last), QStringLiteral("first"));
+    EXPECT_EQ(title("http://h/b", Pick::First), QString());
+}
+
+TEST_F(ContainerTest, AnAddressChangeAppliesTheLastMatchingEntry) {
+    PreferenceFlags flags;
+    flags.entries = {entry(".*/a.*", {{"NavBarShow", "1"}, {"NavbarColor", "FF0000"}}),
+                     entry(".*/a?x=1", {{"NavBarShow", "1"}, {"NavbarColor", "00FF00"}}),
+                     entry(".*/hide", {{"TabBarShow", "0"}})};
+    ChromeFlags::setCurrent(&flags);
+    ChromeScreen screen;
+    for (const QByteArray& path : {QByteArray("/page"), QByteArray("/hide")})
+        server.route(path, [](const HttpRequest&) {
+            HttpResponse response;
+            response.body = "<p>";
+            return response;
+        });
+    start({{QStringLiteral("is_nav_menu"), QStringLiteral("1")},
+           {QStringLiteral("is_bottom_menu"), QStringLiteral("1")},
+           {QStringLiteral("NavBarAlpha"), QStringLiteral("1")},
+           {QStringLiteral("Tabbar"), QVariantList{QVariantMap()}}});
+    container->setJsDelegate(&screen);
+    ASSERT_TRUE(load(QStringLiteral("/page")));
+
+    evaluate(QStringLiteral("history.pushState({}, '', '/a?x=1')"));
+    ASSERT_TRUE(waitUntil([&] { return screen.barColour == QColor(0, 255, 0); }));
+    evaluate(QStringLiteral("history.pushState({}, '', '/ax=1')"));
+    ASSERT_TRUE(waitUntil([&] { return screen.barColour == QColor(255, 0, 0); }));
+
+    // An entry hides the tab bar; the next page without one shows it again, as the root says.
+    ASSERT_TRUE(load(QStringLiteral("/hide")));
+    ASSERT_TRUE(waitUntil([&] { return screen.tabHides.contains(true); }));
+    screen.tabHides.clear();
+    ASSERT_TRUE(load(QStringLiteral("/page")));
+    EXPECT_TRUE(screen.tabHides.contains(false));
+    EXPECT_FALSE(screen.tabHides.contains(true));
+    container->setJsDelegate(nullptr);
+    ChromeFlags::setCurrent(nullptr);
 }

@@ -16,3 +16,7 @@ appshell_test(commands_test
 appshell_test(devcmds_test
   SOURCES commands/CommandFixtures.h commands/DeviceCommandsTest.cpp
   LINKS appshell_web appshell_backends)
+# The commands that restyle the chrome around the page.
+appshell_test(chromecmds_test
+  SOURCES commands/CommandFixtures.h commands/ChromeCommandsTest.cpp
+  LINKS appshell_web)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 
 class QObject;
 class WebWindowStack;
+class PWKJSDelegate;
 
 namespace platform {
 class WebView;
@@ -33,6 +35,13 @@ public:
     virtual CommandState& commandState() = 0;
     /// The host's stacked web windows; none for a host without them.
     virtual WebWindowStack* windows() const { return nullptr; }
+    /// The page screen whose chrome page commands change; none for a host without chrome.
+    virtual PWKJSDelegate* jsDelegate() const { return nullptr; }
+    /// The alpha that goes with every navigation-bar colour handed to the screen.
+    virtual double navigationBarAlpha() const { return 1; }
+    virtual void setNavigationBarAlpha(double alpha) { Q_UNUSED(alpha) }
+    /// Whether the page may be pulled to refresh now.
+    virtual void setCanRefresh(bool on) { Q_UNUSED(on) }
 
     /// Calls the page function `callback` in the current web view with `text`, through the
     /// one page callback. No callback name, no delivery; a missing text arrives as "(null)".

@@ -21,6 +21,16 @@ struct CommandState {
     /// Whether pages may open other apps, for a host that keeps no such switch of its own;
     /// none follows the setting `isOpenOtherApp`.
     std::optional<bool> isOpenOtherApp;
+
+    // The container's chrome that pages change for one page or for good.
+    /// The last navigation-bar colour a page set, as text.
+    QString navbarColorString;
+    /// The current bar alpha is for this page; the lasting one returns at the next start.
+    bool changeNavBarColor = false;
+    /// The lasting pull-to-refresh switch.
+    bool refState = false;
+    /// The current pull-to-refresh switch is for this page only.
+    bool changeRefresh = false;
 };
 
 } // namespace commands
