@@ -189,7 +189,6 @@ TEST_F(TabBarTest, ColourSignalsKeepOrSkipTheLastingLook) {
                                             {key("TabbarBgColor"), key("FFFFFF")},
                                             {key("TabbarAlpha"), key("1")}});
     TabBarView* bar = tabs_->tabBarView();
-    auto& hub = NotificationCenter::instance();
     tabs_->changeTabbarBgColor(QVariantMap{
         {key("color"), key("FF0000")}, {key("alpha"), key("1")}, {key("forever"), false}});
     EXPECT_EQ(bar->backgroundColor(), QColor(255, 0, 0));
