@@ -115,6 +115,8 @@ Engine::Engine(platform::Reachability* reachability)
     QWebEngineSettings* settings = m_profile->settings();
     // Failures go to the shell, which shows its own page for them.
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A phone shows no standing scroll bars beside its pages.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     // tel:, weixin:// and the like reach the navigation decider instead of failing quietly.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     m_defaultUserAgent = m_profile->httpUserAgent();
