@@ -1,5 +1,9 @@
 #include "screens/ViewController.h"
 
+#include "web/commands/CacheManager.h"
+
+#include "base/UserDefaults.h"
+
 #include "base/Bundle.h"
 #include "base/Colour.h"
 #include "base/DeviceIdentity.h"
@@ -105,9 +109,18 @@ platform::WebView* ViewController::errorWebView() const {
 // MARK: load
 
 void ViewController::viewDidLoad() {
-    // Cleaning the caches on a new build version, the other screens' notifications, the bottom
-    // strip, the saved cookies and the full network watch join this sequence with their
-    // screens.
+    // The bottom strip, the saved cookies and the full network watch join this sequence with
+    // their screens.
+    // A new build ships new bundle files: what the caches hold of the old ones goes.
+    if (settings::isOn(QStringLiteral("isReadResource"))) {
+        const QString build =
+            Bundle::main().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString();
+        UserDefaults& defaults = UserDefaults::standard();
+        if (defaults.string(QStringLiteral("myBundleVersion")) != build) {
+            defaults.setObject(QStringLiteral("myBundleVersion"), build);
+            CacheManager::cleanCache();
+        }
+    }
     isLocalHTML = LocalPages::getIsLocalHTML(m_beginUrl);
     const bool tabMode = settings::isOn(QStringLiteral("is_bottom_menu"));
     iphonexBottom = settings::isOn(QStringLiteral("iphonexBottom")) || tabMode;

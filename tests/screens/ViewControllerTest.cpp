@@ -1,6 +1,8 @@
 #include "screens/ViewController.h"
 #include "ScreenFixtures.h"
+#include "base/Folders.h"
 #include "base/Notifications.h"
+#include "base/Plist.h"
 #include "base/UserDefaults.h"
 #include "screens/CustomNavBar.h"
 #include "support/FakeDevice.h"
@@ -9,6 +11,7 @@
 #include "ui/PhoneWindow.h"
 #include "web/ChromeFlags.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -590,4 +593,28 @@ TEST_F(ViewControllerTest, ANetworkLossAsksOnceWhateverTheNumberOfPages) {
     Q_EMIT NotificationCenter::instance().functionPWKWebview(QStringLiteral("7"));
     EXPECT_EQ(page()->reloads, 1);
     qDeleteAll(others);
+}
+
+TEST_F(ViewControllerTest, ANewBuildVersionCleansTheCachesOnce) {
+    app.writeFile(QStringLiteral("Info.plist"),
+                  plist::toXml(QVariantMap{{key("CFBundleVersion"), key("7")}}));
+    const QString cached = Folders::current().caches() + QStringLiteral("/old.bin");
+    auto plant = [&] {
+        QFile file(cached);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    };
+    QVariantMap settings = barSettings();
+    settings.insert(key("isReadResource"), key("1"));
+    plant();
+    start(settings);
+    EXPECT_FALSE(QFile::exists(cached));
+    EXPECT_EQ(UserDefaults::standard().string(key("myBundleVersion")), key("7"));
+
+    // The same version again leaves the caches alone.
+    window.reset();
+    engine.views.clear();
+    plant();
+    start(settings);
+    EXPECT_TRUE(QFile::exists(cached));
 }

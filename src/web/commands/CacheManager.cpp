@@ -48,6 +48,8 @@ void CacheManager::cleanCache() {
     const Folders& folders = Folders::current();
     cleanPathFile(folders.library());
     cleanPathFile(folders.tmp());
+    // The app's folder layout stays: only what was in it goes.
+    QDir().mkpath(folders.caches());
 }
 
 void CacheManager::cleanPathFile(const QString& path) {
