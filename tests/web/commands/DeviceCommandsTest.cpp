@@ -221,7 +221,9 @@ TEST_F(DeviceCommands, CacheIsMeasuredAndWipedInsideTheAppOnly) {
     for (const QString& path : spared)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_FALSE(QFileInfo::exists(folders.caches()));
+    // The caches folder stays, empty.
+    EXPECT_TRUE(
+        QDir(folders.caches()).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_TRUE(
         QDir(folders.tmp()).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(CacheManager::sizeOfAllCache(), 0);
