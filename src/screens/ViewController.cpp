@@ -26,6 +26,8 @@
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
 #include "web/ChromeFlags.h"
+#include "web/commands/AppCommands.h"
+#include "web/commands/CacheCommands.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -875,6 +877,12 @@ void ViewController::navBarFuntion(const QString& code) {
     case Action::About:
         gotoAbout();
         break;
+    case Action::CleanCache:
+        cleanCache();
+        break;
+    case Action::OpenInBrowser:
+        openURLWithBrowser();
+        break;
     case Action::Forward:
         container->myWebView()->goForward();
         break;
@@ -910,8 +918,8 @@ void ViewController::navBarFuntion(const QString& code) {
     case Action::CloseTopRefresh:
         container->closeWindowWithRefresh(true);
         break;
-    // Sharing, scanning, cleaning the cache and the outside browser join with their
-    // services; the other actions belong to other readers.
+    // Sharing and scanning join with their services; the other actions belong to other
+    // readers.
     default:
         break;
     }
@@ -919,6 +927,27 @@ void ViewController::navBarFuntion(const QString& code) {
 
 void ViewController::gotoAbout() {
     if (ui::NavigationStack* stack = navigationStack()) stack->push(new AboutViewController, true);
+}
+
+void ViewController::cleanCache() {
+    if (!settings::isOn(QStringLiteral("is_clear_cache"))) {
+        ui::showAlert(ui::Alert{QStringLiteral("提示"),
+                                QStringLiteral("没有开启清除缓存功能"),
+                                {ui::AlertButton::ok()}});
+        return;
+    }
+    commands::cleanCacheBehindHud(window());
+}
+
+void ViewController::openURLWithBrowser() {
+    if (!settings::isOn(QStringLiteral("JSControlOpenUrl"))) {
+        ui::showAlert(ui::Alert{QStringLiteral("提示"),
+                                QStringLiteral("没有开启浏览器打开地址功能"),
+                                {ui::AlertButton::ok()}});
+        return;
+    }
+    const platform::WebView* view = m_container ? m_container->myWebView() : nullptr;
+    commands::openInSettingBrowser(view ? view->url().toString(QUrl::FullyEncoded) : QString());
 }
 
 void ViewController::askToCloseApp() {

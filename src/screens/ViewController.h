@@ -214,6 +214,10 @@ private:
     /// The slide container that holds the tab bar controller, or this page without tabs.
     SideMenuHost* slideContainer() const;
     void gotoAbout();
+    /// Wipes the caches behind the HUD, when the setting `is_clear_cache` allows.
+    void cleanCache();
+    /// The current page in the outside browser of `BrowserType`, when `JSControlOpenUrl` allows.
+    void openURLWithBrowser();
     void askToCloseApp();
 
     TabBarHost* m_tabs = nullptr;

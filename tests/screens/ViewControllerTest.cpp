@@ -4,6 +4,8 @@
 #include "base/Notifications.h"
 #include "base/Plist.h"
 #include "base/UserDefaults.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "screens/CustomNavBar.h"
 #include "support/FakeDevice.h"
 #include "support/Wait.h"
@@ -617,4 +619,63 @@ TEST_F(ViewControllerTest, ANewBuildVersionCleansTheCachesOnce) {
     plant();
     start(settings);
     EXPECT_TRUE(QFile::exists(cached));
+}
+
+namespace {
+
+// Takes every address and keeps it.
+class RecordingOpener : public platform::UrlOpener {
+public:
+    bool canOpen(const QUrl&) const override { return true; }
+    bool open(const QUrl& url) override { return openAddress(url.toString()); }
+    bool openAddress(const QString& address) override {
+        opened << address;
+        return true;
+    }
+    bool openSettings() override { return false; }
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(ViewControllerTest, CodesThreeAndFourAskTheirSwitches) {
+    RecordingOpener opener;
+    const platform::Platform saved = platform::Platform::current();
+    platform::Platform::current().opener = &opener;
+    const QString cached = Folders::current().tmp() + QStringLiteral("/scratch.bin");
+    auto plant = [&] {
+        QFile file(cached);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+
+    // Both switches off: an alert each, and nothing goes or opens.
+    start(barSettings());
+    plant();
+    screen->navBarFuntion(QStringLiteral("3"));
+    screen->navBarFuntion(QStringLiteral("4"));
+    EXPECT_EQ(ui::alertsWaiting(), 2);
+    EXPECT_TRUE(QFile::exists(cached));
+    EXPECT_TRUE(opener.opened.isEmpty());
+    window.reset();
+    engine.views.clear();
+
+    QVariantMap settings = barSettings();
+    settings.insert(key("is_clear_cache"), key("1"));
+    settings.insert(key("JSControlOpenUrl"), key("1"));
+    settings.insert(key("BrowserType"), key("7"));
+    start(settings);
+    page()->current = QUrl(kStart);
+    screen->navBarFuntion(QStringLiteral("4"));
+    EXPECT_TRUE(opener.opened.isEmpty()) << "an unknown browser opens nothing";
+    window.reset();
+    engine.views.clear();
+
+    settings.insert(key("BrowserType"), QString());
+    start(settings);
+    page()->current = QUrl(kStart);
+    screen->navBarFuntion(QStringLiteral("4"));
+    EXPECT_EQ(opener.opened, QStringList{kStart});
+    screen->navBarFuntion(QStringLiteral("3"));
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(cached); }));
+    platform::Platform::current() = saved;
 }

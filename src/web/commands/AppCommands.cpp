@@ -66,6 +66,10 @@ void openWithUrl(CommandHost& host, const CommandMessage& message) {
         const platform::WebView* view = host.currentWebView();
         if (view) address = view->url().toString(QUrl::FullyEncoded);
     }
+    openInSettingBrowser(address);
+}
+
+void openInSettingBrowser(const QString& address) {
     QString setting = settings::text(QStringLiteral("BrowserType"));
     if (setting.isEmpty()) setting = QStringLiteral("0");
     BrowserType browser;

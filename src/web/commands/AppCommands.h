@@ -18,6 +18,10 @@ void openBrowser(CommandHost& host, const CommandMessage& message);
 /// Opens `webviewUrl`, or the current page, in the browser of the setting `BrowserType`.
 void openWithUrl(CommandHost& host, const CommandMessage& message);
 
+/// Opens `address` in the browser of the setting `BrowserType` ("" counts as "0"); any value
+/// but "0" to "3" opens nothing.
+void openInSettingBrowser(const QString& address);
+
 /// An address text made legal for a URL; an address that is already valid stays as it is.
 QString escapedAddress(const QString& address);
 

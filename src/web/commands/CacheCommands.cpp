@@ -1,5 +1,6 @@
 #include "web/commands/CacheCommands.h"
 
+#include "base/Journal.h"
 #include "platform/WebView.h"
 #include "ui/Hud.h"
 #include "web/PWKWebView.h"
@@ -9,6 +10,7 @@
 #include "web/commands/CommandTable.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -32,7 +34,13 @@ void getCacheSize(CommandHost& host, const CommandMessage& message) {
 
 void jsCleanCache(CommandHost& host, const CommandMessage&) {
     if (!passesSwitchOf(u"cleanCache")) return;
-    QPointer<QWidget> over(hudParent(host));
+    cleanCacheBehindHud(hudParent(host));
+}
+
+void cleanCacheBehindHud(QWidget* window) {
+    QPointer<QWidget> over(window);
+    // The journal shows the HUD too, so that a run without a screen can tell it was there.
+    journal::call(QStringLiteral("hud"), {{QStringLiteral("text"), QStringLiteral("正在清缓存")}});
     if (over) ui::Hud::showSpinner(over, QStringLiteral("正在清缓存"));
     if (platform::WebEngine* engine = PWKWebView::engine()) engine->clearHttpCache();
     QThreadPool::globalInstance()->start([over] {

@@ -15,6 +15,7 @@
 #include "web/commands/ResourceCommands.h"
 #include "web/commands/SystemCommands.h"
 #include "web/commands/SystemControlCommands.h"
+#include "web/commands/SystemShare.h"
 #include "web/commands/WindowCommands.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ constexpr Command table[] = {
     {"getBuild",               always,                                                          getBuild},
     {"stopLocation",           alertUnless("JSControlGetLocation", "没有开启定位功能"),         stopLocation},
     {"getLocation",            alertUnless("JSControlGetLocation", "没有开启定位功能"),         getLocation},
-    {"systemShare",            always,                                                          nullptr},
+    {"systemShare",            always,                                                          systemShare},
     {"registerPushTag",        alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     registerPushTag},
     {"deletePushTags",         alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     deletePushTags},
     {"shareImage",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace commands {
+
+class CommandHost;
+class CommandMessage;
+
+/// What goes on the device's share sheet; an item left unset is not shared.
+struct SystemShareItems {
+    std::optional<QUrl> url;
+    std::optional<QByteArray> image;
+    std::optional<QString> title;
+};
+
+/// The device's share sheet: journalled as "systemShare", then shown as a sheet titled with the
+/// share's title, whose "拷贝" puts the address on the clipboard.
+void presentSystemShare(const SystemShareItems& items);
+
+/// Shares `targetUrl`, the picture at `imageurl` and `title` through the device's share sheet.
+/// The picture is read through the confined loader, so a page names only web pictures, data
+/// addresses and the bundle's own files; one that yields no picture is left out, as is an
+/// address that does not parse. No answer.
+void systemShare(CommandHost& host, const CommandMessage& message);
+
+} // namespace commands

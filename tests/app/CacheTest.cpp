@@ -1,0 +1,117 @@
+// Cleaning the cache in the running app: what goes, and what outlives it and a restart.
+
+#include "support/LoopbackServer.h"
+#include "support/RunningApp.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// Reports the device identifier, then asks for "cleanCache" once the test says "go".
+constexpr char kPage[] = R"(<html><body><script>
+    function onId(v) { new Image().src = '/answer?value=' + encodeURIComponent(v); }
+    ZVTJSBridge({methodName: 'getDeviceIdentifier', callbackMethod: 'onId'});
+    var poll = setInterval(function () {
+      fetch('/go').then(function (r) { return r.text(); }).then(function (t) {
+        if (t != '1') return;
+        clearInterval(poll);
+        ZVTJSBridge({methodName: 'cleanCache'});
+      });
+    }, 100);
+    </script></body></html>)";
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TEST(Cache, CleaningWipesTmpButKeepsLoginIdentifierDocumentsAndLinkTargets) {
+    LoopbackServer server;
+    std::atomic<bool> go = false;
+    server.route("/", [](const HttpRequest& request) {
+        HttpResponse response;
+        if (!request.headers.contains("cookie"))
+            response.headers.emplace_back("Set-Cookie", "login=kept; Max-Age=86400; Path=/");
+        response.body = kPage;
+        return response;
+    });
+    server.route("/go", [&go](const HttpRequest&) {
+        HttpResponse response;
+        response.contentType = "text/plain";
+        response.body = go ? "1" : "0";
+        return response;
+    });
+    server.route("/answer", [](const HttpRequest&) { return HttpResponse{}; });
+    const auto identifiers = [&server] {
+        QStringList values;
+        for (const HttpRequest& request : server.requests())
+            if (request.path == "/answer")
+                values << QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
+                              .queryItemValue(QStringLiteral("value"), QUrl::FullyDecoded);
+        return values;
+    };
+
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("JSControlDeviceID"), QStringLiteral("1")},
+                       {QStringLiteral("JSControlCleanCache"), QStringLiteral("1")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    ASSERT_TRUE(waitUntil([&] { return identifiers().size() == 1; }, 30000));
+    const QString identifier = identifiers().first();
+    ASSERT_FALSE(identifier.isEmpty());
+    ASSERT_TRUE(waitUntil(
+        [&] { return QDir(app.dataDirectory() + QStringLiteral("/Library/Cookies")).exists(); },
+        30000));
+
+    // Placed once the app runs, so that nothing it does at launch takes them first.
+    const QString data = app.dataDirectory();
+    QTemporaryDir outside;
+    ASSERT_TRUE(writeFile(outside.filePath(QStringLiteral("precious.txt")), "mine"));
+    ASSERT_TRUE(writeFile(data + QStringLiteral("/tmp/lone.txt"), "scratch"));
+    ASSERT_TRUE(writeFile(data + QStringLiteral("/Documents/kept.txt"), "document"));
+    ASSERT_TRUE(QFile::link(outside.path(), data + QStringLiteral("/tmp/elsewhere")));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("precious.txt")),
+                            data + QStringLiteral("/Library/Caches/precious.txt")));
+
+    go = true;
+    EXPECT_TRUE(app.waitForJournal([](const QJsonObject& line) {
+        return line.value(QStringLiteral("call")) == QLatin1String("hud") &&
+               line.value(QStringLiteral("text")) == QStringLiteral("正在清缓存");
+    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !QFileInfo::exists(data + QStringLiteral("/tmp/lone.txt")); }, 15000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !QFileInfo(data + QStringLiteral("/tmp/elsewhere")).isSymLink(); }, 15000));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/Documents/kept.txt")));
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral("precious.txt"))));
+    ASSERT_EQ(app.stop(), 0);
+
+    // After a restart the login cookie is sent and the device is the same device.
+    const qsizetype before = server.requests().size();
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(waitUntil([&] { return identifiers().size() == 2; }, 30000));
+    EXPECT_EQ(identifiers().last(), identifier);
+    QByteArray cookie;
+    for (const HttpRequest& request : server.requests().mid(before))
+        if (request.path == "/") {
+            cookie = request.headers.value("cookie");
+            break;
+        }
+    EXPECT_EQ(cookie, QByteArray("login=kept"));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/Documents/kept.txt")));
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral("precious.txt"))));
+    EXPECT_EQ(app.stop(), 0);
+}
