@@ -8,8 +8,10 @@
 #include "ui/Alerts.h"
 #include "ui/GestureArbiter.h"
 #include "ui/Hud.h"
+#include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
+#include "ui/StatusBar.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
 #include "web/NavigationPolicy.h"
@@ -74,6 +76,11 @@ platform::WebView* PWKWebView::myWebView() {
         creatUserAgent();
         if (settings::isOn(QStringLiteral("isReadResource"))) wkRegisterScheme();
         m_windows->setFirst(makeWebView());
+        if (auto* window = ui::PhoneWindow::current()) {
+            connect(window, &ui::PhoneWindow::interfaceOrientationChanged, this,
+                    &PWKWebView::statusBarOrientationChange);
+            statusBarOrientationChange(window->interfaceOrientation());
+        }
         navAlpha = settings::number(QStringLiteral("NavBarAlpha"));
         m_canRefresh = m_commandState.refState = settings::isOn(QStringLiteral("is_Refresh"));
         m_gestures = new PageGestures(this, m_canRefresh);
@@ -440,4 +447,19 @@ void PWKWebView::backtToHome(const QString& address) {
 ui::Screen* PWKWebView::hostScreen() const {
     // The host page screen is the delegate; a container without a screen has none.
     return dynamic_cast<ui::Screen*>(m_delegate);
+}
+
+// In landscape the status bar goes, and on a notched screen the page keeps clear of the
+// notch on either side; back in portrait both return.
+void PWKWebView::statusBarOrientationChange(ui::InterfaceOrientation orientation) {
+    auto* window = ui::PhoneWindow::current();
+    if (orientation == ui::InterfaceOrientation::PortraitUpsideDown || !window) return;
+    const bool landscape = ui::isLandscape(orientation);
+    if (landscape) {
+        window->statusBar()->setBarHidden(true);
+    } else {
+        ChromeFlags* flags = ChromeFlags::current();
+        window->statusBar()->setBarHidden(flags && flags->statusBarHiddenNow());
+    }
+    if (ui::deviceIsNotched()) m_windows->setHorizontalInset(landscape ? 44 : 0);
 }

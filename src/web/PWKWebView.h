@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WebView.h"
+#include "ui/PhoneWindow.h"
 #include "web/ChromeHosts.h"
 #include "web/commands/CommandHost.h"
 #include "web/commands/CommandState.h"
@@ -184,6 +185,9 @@ public:
     bool isWKRegisterScheme() const;
     /// The navigation delegate and script panels of every web view of this container.
     NavigationPolicy* navigationPolicy();
+
+    /// The interface turned: status bar and the notch's margins follow.
+    void statusBarOrientationChange(ui::InterfaceOrientation orientation);
 
     /// Scroll events of the page, as the window's gesture arbiter reports them.
     void scrollViewWillBeginDragging();

@@ -39,7 +39,7 @@ WebWindowStack::~WebWindowStack() {
 
 void WebWindowStack::setFirst(std::unique_ptr<platform::WebView> webView) {
     Q_ASSERT(m_windows.empty());
-    webView->widget()->setGeometry(m_container->rect());
+    webView->widget()->setGeometry(windowPlace());
     webView->widget()->show();
     m_windows.push_back({std::move(webView), {}});
     Q_EMIT topChanged(top());
@@ -80,7 +80,7 @@ void WebWindowStack::openNewWindowWithUrl(const QString& address) {
     platform::WebView* opened = webView.get();
     m_windows.push_back({std::move(webView), {}});
 
-    const QRect place = m_container->rect();
+    const QRect place = windowPlace();
     view->setGeometry(place.translated(place.width(), 0));
     view->show();
     view->raise();
@@ -164,7 +164,7 @@ void WebWindowStack::uncoverBelow() {
 void WebWindowStack::slideOut(bool hideIndicators, std::function<void()> done) {
     if (hideIndicators) ui::Hud::hide(m_container);
     QWidget* view = top()->widget();
-    const QRect place = m_container->rect();
+    const QRect place = windowPlace();
     auto* slide = new QPropertyAnimation(view, "pos", this);
     slide->setDuration(kSlideMs);
     slide->setEasingCurve(QEasingCurve::InOutCubic);
@@ -205,7 +205,7 @@ void WebWindowStack::release(std::unique_ptr<platform::WebView> webView) {
 }
 
 void WebWindowStack::layoutWindows() {
-    const QRect place = m_container->rect();
+    const QRect place = windowPlace();
     for (std::size_t i = 0; i < m_windows.size(); ++i) {
         QWidget* view = m_windows[i].webView->widget();
         const bool closing = isSliding() && i + 1 == m_windows.size();
@@ -216,4 +216,14 @@ void WebWindowStack::layoutWindows() {
 bool WebWindowStack::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_container && event->type() == QEvent::Resize) layoutWindows();
     return false;
+}
+
+QRect WebWindowStack::windowPlace() const {
+    return m_container->rect().adjusted(m_horizontalInset, 0, -m_horizontalInset, 0);
+}
+
+void WebWindowStack::setHorizontalInset(int inset) {
+    if (inset == m_horizontalInset) return;
+    m_horizontalInset = inset;
+    layoutWindows();
 }

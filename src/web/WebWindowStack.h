@@ -22,6 +22,8 @@ class WebView;
 class WebWindowStack : public QObject {
     Q_OBJECT
 public:
+    /// Keeps every window this far inside the container's left and right edges.
+    void setHorizontalInset(int inset);
     /// Slides last this long (ms).
     static constexpr int kSlideMs = 300;
 
@@ -59,6 +61,7 @@ public:
 
     /// Every window in its place, after the container changed size.
     void layoutWindows();
+    QRect windowPlace() const;
 
 Q_SIGNALS:
     /// The top window changed: a window opened, or the one below is uncovered.
@@ -84,4 +87,5 @@ private:
     std::vector<Window> m_windows;
     QPointer<QPropertyAnimation> m_slide;
     std::function<void()> m_slideDone;
+    int m_horizontalInset = 0;
 };

@@ -8,9 +8,11 @@
 #include "base/Settings.h"
 #include "base/SettingsCipher.h"
 #include "services/media/PlayerVC.h"
+#include "support/FakeDevice.h"
 #include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
+#include "ui/StatusBar.h"
 #include "web/ChromeFlags.h"
 #include "web/PWKWebView.h"
 #include "web/PagePreferences.h"
@@ -418,4 +420,28 @@ TEST_F(ContainerTest, AnAddressChangeAppliesTheLastMatchingEntry) {
     EXPECT_FALSE(screen.tabHides.contains(true));
     container->setJsDelegate(nullptr);
     ChromeFlags::setCurrent(nullptr);
+}
+
+TEST_F(ContainerTest, NotchedLandscapeKeepsThePageClearOfTheNotch) {
+    FakeDevice device;
+    ui::PhoneWindow window;
+    auto* root = new ui::Screen();
+    window.setRootScreen(root);
+    window.show();
+    start({});
+    auto release = qScopeGuard([&] { container.release(); });
+    container->setParent(root);
+    container->setGeometry(root->rect());
+    container->show();
+    QWidget* page = container->myWebView()->widget();
+    window.setInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight);
+    container->setGeometry(root->rect());
+    ASSERT_TRUE(waitUntil([&] { return page->geometry().x() == 44; }));
+    EXPECT_EQ(page->width(), container->width() - 88);
+    EXPECT_TRUE(window.statusBar()->isBarHidden());
+    window.setInterfaceOrientation(ui::InterfaceOrientation::Portrait);
+    container->setGeometry(root->rect());
+    ASSERT_TRUE(waitUntil([&] { return page->geometry().x() == 0; }));
+    EXPECT_EQ(page->width(), container->width());
+    EXPECT_FALSE(window.statusBar()->isBarHidden());
 }
