@@ -9,6 +9,7 @@
 #include "base/SettingsCipher.h"
 #include "services/media/PlayerVC.h"
 #include "support/FakeDevice.h"
+#include "support/TestBundle.h"
 #include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
@@ -57,17 +58,9 @@ protected:
     // Settings first: the container reads them when it makes its first web view.
     void start(const QVariantMap& settings) {
         ASSERT_TRUE(Folders::setCurrent(data.path()));
-        QFile file(bundle.filePath(QStringLiteral("Setting.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(settings_cipher::encrypt(plist::toXml(settings)));
-        file.close();
-        QFile info(bundle.filePath(QStringLiteral("Info.plist")));
-        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(plist::toXml(
+        ASSERT_TRUE(testing_support::installBundle(
+            bundle.path(), settings,
             QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("3.1")}}));
-        info.close();
-        Bundle::setMain(bundle.path());
-        GetPlist::resetForTesting();
         journal::open(data.filePath(QStringLiteral("journal.jsonl")));
         engine = std::make_unique<webengine::Engine>(&reachability);
         PWKWebView::setEngine(engine.get());

@@ -8,6 +8,7 @@
 #include "base/SettingsCipher.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
+#include "support/TestBundle.h"
 #include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
@@ -62,18 +63,10 @@ protected:
 
     void start(const QVariantMap& settings) {
         ASSERT_TRUE(Folders::setCurrent(data.path()));
-        QFile file(bundle.filePath(QStringLiteral("Setting.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(settings_cipher::encrypt(plist::toXml(settings)));
-        file.close();
-        QFile info(bundle.filePath(QStringLiteral("Info.plist")));
-        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
         const QVariantMap payType{{"CFBundleURLName", "H5WXPayScheme"},
                                   {"CFBundleURLSchemes", QVariantList{"s"}}};
-        info.write(plist::toXml(QVariantMap{{"CFBundleURLTypes", QVariantList{payType}}}));
-        info.close();
-        Bundle::setMain(bundle.path());
-        GetPlist::resetForTesting();
+        ASSERT_TRUE(testing_support::installBundle(
+            bundle.path(), settings, QVariantMap{{"CFBundleURLTypes", QVariantList{payType}}}));
         journal::open(data.filePath(QStringLiteral("journal.jsonl")));
         previousOpener = platform::Platform::current().opener;
         platform::Platform::current().opener = &opener;

@@ -7,6 +7,7 @@
 #include "base/Plist.h"
 #include "base/Settings.h"
 #include "base/SettingsCipher.h"
+#include "support/TestBundle.h"
 #include "ui/GestureArbiter.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
@@ -64,12 +65,7 @@ protected:
 
     void start(const QVariantMap& settings) {
         ASSERT_TRUE(Folders::setCurrent(data.path()));
-        QFile file(bundle.filePath(QStringLiteral("Setting.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(settings_cipher::encrypt(plist::toXml(settings)));
-        file.close();
-        Bundle::setMain(bundle.path());
-        GetPlist::resetForTesting();
+        ASSERT_TRUE(testing_support::installBundle(bundle.path(), settings));
         journal::open(data.filePath(QStringLiteral("journal.jsonl")));
         ChromeFlags::setCurrent(&flags);
         engine = std::make_unique<webengine::Engine>(&reachability);
