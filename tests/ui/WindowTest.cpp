@@ -112,7 +112,8 @@ TEST(StatusBar, WakesOncePerMinuteAtMost) {
     ASSERT_EQ(timers.size(), 1);
     EXPECT_TRUE(timers.first()->isSingleShot());
     EXPECT_TRUE(timers.first()->isActive());
-    EXPECT_LE(timers.first()->remainingTime(), 60050);
+    // A coarse timer may fire up to 5% late, so the interval asked for is what counts.
+    EXPECT_LE(timers.first()->interval(), 60050);
     bar.hide();
     EXPECT_FALSE(timers.first()->isActive());
 }
