@@ -19,6 +19,7 @@ class MotionSensors;
 class Album;
 class DeviceControls;
 class PushTags;
+class Camera;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -42,6 +43,7 @@ struct Platform {
     Album* album = nullptr;
     DeviceControls* controls = nullptr;
     PushTags* pushTags = nullptr;
+    Camera* camera = nullptr; // set by the backends that have one; may stay null in tests
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();
