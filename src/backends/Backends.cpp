@@ -10,6 +10,7 @@
 #include "backends/linux/SecretServiceKeychain.h"
 #include "backends/simulator/DeviceScreen.h"
 #include "backends/simulator/SimulatedAudioSession.h"
+#include "backends/simulator/SimulatedCellularData.h"
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedControls.h"
 #include "backends/simulator/SimulatedDevice.h"
@@ -98,10 +99,12 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     m_wechat = std::make_unique<SimulatedSocialClient>(QStringLiteral("wechat"));
     m_weibo = std::make_unique<SimulatedSocialClient>(QStringLiteral("weibo"));
     m_qq = std::make_unique<SimulatedSocialClient>(QStringLiteral("qq"));
+    m_cellular = std::make_unique<SimulatedCellularData>(device.cellularData, device.wifiName);
 
     platform::Platform& p = platform::Platform::current();
     p.screen = m_screen.get();
     p.reachability = m_reachability.get();
+    p.cellular = m_cellular.get();
     p.keychain = m_keychain.get();
     p.device = m_device.get();
     p.location = m_location.get();

@@ -69,4 +69,5 @@ private:
     std::unique_ptr<platform::SocialClient> m_wechat;
     std::unique_ptr<platform::SocialClient> m_weibo;
     std::unique_ptr<platform::SocialClient> m_qq;
+    std::unique_ptr<platform::CellularData> m_cellular;
 };

@@ -131,6 +131,19 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         profile.carrier = carrier;
     }
     root.text("network", &profile.network);
+    {
+        using platform::CellularRestriction;
+        static const char* const names[] = {"notDetermined", "restricted", "notRestricted"};
+        static const CellularRestriction values[] = {CellularRestriction::NotDetermined,
+                                                     CellularRestriction::Restricted,
+                                                     CellularRestriction::NotRestricted};
+        root.choice("cellularData", names, values, &profile.cellularData);
+    }
+    if (root.has("wifiName")) {
+        QString name;
+        root.text("wifiName", &name);
+        profile.wifiName = name;
+    }
     root.number("brightness", &profile.brightness, 0, 1);
 
     if (root.has("location")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CellularData.h"
 #include "platform/Contacts.h"
 
 #include <QSize>
@@ -39,6 +40,10 @@ struct DeviceProfile {
     std::optional<QString> carrier;
     /// "wifi", "none" or a radio technology such as "LTE".
     QString network = QStringLiteral("wifi");
+    /// Whether the user let the app use cellular data.
+    platform::CellularRestriction cellularData = platform::CellularRestriction::NotDetermined;
+    /// The name of the joined Wi-Fi network; none when the device shows none.
+    std::optional<QString> wifiName;
     std::optional<Location> location;
     bool locationGranted = true;
     /// A picture (relative to the profile) that the camera sees.
