@@ -4,10 +4,22 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QThread>
 
 namespace http {
+
+namespace {
+
+/// The default store, with its whole list readable.
+class CookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::allCookies;
+    using QNetworkCookieJar::QNetworkCookieJar;
+};
+
+} // namespace
 
 QNetworkAccessManager& manager() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
@@ -19,9 +31,16 @@ QNetworkAccessManager& manager() {
             nam->setCache(cache);
         }
         nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        nam->setCookieJar(new CookieJar(nam));
         return nam;
     }();
     return *manager;
+}
+
+QList<QNetworkCookie> allCookies() {
+    // Someone may have set a store of their own; it keeps its list to itself.
+    if (auto* jar = dynamic_cast<CookieJar*>(manager().cookieJar())) return jar->allCookies();
+    return {};
 }
 
 QNetworkRequest request(const QUrl& url) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QNetworkCookie>
 #include <QNetworkRequest>
 
 class QNetworkAccessManager;
@@ -13,6 +15,9 @@ QNetworkAccessManager& manager();
 
 /// A request with the app's time-out.
 QNetworkRequest request(const QUrl& url);
+
+/// Every cookie of the manager's cookie store, which holds the pages' cookies as well.
+QList<QNetworkCookie> allCookies();
 
 /// Seconds after which a stalled request fails.
 constexpr int kTimeoutSeconds = 60;

@@ -41,4 +41,12 @@ Q_SIGNALS:
     void setCopyrightBtn(const QVariantMap& object);
     /// "StatusBarHidden": a page hid or showed the status bar; `barHidden` is the new state.
     void statusBarHidden(bool barHidden);
+    /// "QRCodeResult": the left menu scanned or picked an address ("urlString", "title") for
+    /// the page of the selected tab.
+    void qrCodeResult(const QVariantMap& object);
+    /// "QRCodeResult12": the same from the shell; an address opens in a secondary page.
+    void qrCodeResult12(const QVariantMap& object);
+    /// "SuspersionBtnClick": a floating-menu item ("floatMenuItemFunction",
+    /// "floatMenuItemJs") for the page of the tab announced last.
+    void suspersionBtnClick(const QVariantMap& userInfo);
 };

@@ -49,7 +49,7 @@ BottomStrip::BottomStrip(QWidget* parent, double alpha) : QPushButton(parent) {
     connect(this, &QPushButton::clicked, this, &BottomStrip::jumpToTNWK);
 }
 
-bool BottomStrip::fixedLink() const {
+bool BottomStrip::fixedLink() {
     return settingText("WebAppCodeVersion") == QLatin1String("3");
 }
 
@@ -62,6 +62,7 @@ void BottomStrip::setCopyrightBtn(const QVariantMap& object) {
     hongbaoURL = object.value(QStringLiteral("url")).toString();
     redpacketID = object.value(QStringLiteral("redpacketID")).toString();
     setText(hongbaoTitle);
+    Q_EMIT redPacketChanged();
 }
 
 void BottomStrip::jumpToTNWK() {
@@ -82,32 +83,42 @@ void BottomStrip::jumpToTNWK() {
 }
 
 void BottomStrip::getHongBao() {
+    QPointer<BottomStrip> self(this);
+    requestRedPacket(this, redpacketID, [self](const QVariantMap& reply) {
+        if (self) self->applyReply(reply);
+    });
+}
+
+void BottomStrip::requestRedPacket(QObject* context, const QString& redpacketID,
+                                   std::function<void(const QVariantMap&)> reply) {
     const std::optional<QString> provider = services::value(QStringLiteral("provider"));
     if (!provider) return;
     const QString inid = settingText("inid");
     const QString mark = settingText("hb_mark");
-    const QString packet = redpacketID;
-    QPointer<BottomStrip> self(this);
-    UUID::getUUID([self, provider, inid, mark, packet](const QString& device) {
-        if (!self) return;
+    QPointer<QObject> owner(context);
+    UUID::getUUID([owner, provider, inid, mark, redpacketID, reply](const QString& device) {
+        if (!owner) return;
         const QVariantMap fields{{QStringLiteral("inid"), inid},
                                  {QStringLiteral("deviceid"), device},
                                  {QStringLiteral("type"), QStringLiteral("99")},
                                  {QStringLiteral("mark"), mark},
-                                 {QStringLiteral("redpacket_id"), packet}};
+                                 {QStringLiteral("redpacket_id"), redpacketID}};
         DataRequest().PostForUrl(
-            *provider + QStringLiteral("/public/adv/index/appcount"), fields, self,
-            [self](const QVariant& reply) {
-                if (self) self->applyReply(reply.toMap());
+            *provider + QStringLiteral("/public/adv/index/appcount"), fields, owner,
+            [owner, reply](const QVariant& answer) {
+                if (owner) reply(answer.toMap());
             },
             [](const RequestError&) {});
     });
 }
 
+bool BottomStrip::isCurrentPacket(const QVariantMap& reply) {
+    const QVariant code = reply.value(QStringLiteral("code"));
+    return code.typeId() == QMetaType::QString && code.toString() == QLatin1String("200");
+}
+
 void BottomStrip::applyReply(const QVariantMap& reply) {
-    if (reply.value(QStringLiteral("code")).typeId() != QMetaType::QString ||
-        reply.value(QStringLiteral("code")).toString() != QLatin1String("200"))
-        return;
+    if (!isCurrentPacket(reply)) return;
     if (fixedLink()) {
         setText(settingText("copyrightTitle"));
         return;
@@ -116,4 +127,5 @@ void BottomStrip::applyReply(const QVariantMap& reply) {
     hongbaoTitle = replyText(reply, "title");
     redpacketID = replyText(reply, "redpacket_id");
     setText(hongbaoTitle);
+    Q_EMIT redPacketChanged();
 }

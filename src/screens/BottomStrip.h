@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QVariantMap>
+#include <functional>
 
 /// The 20-point strip above the bottom edge: a fixed link ("WebAppCodeVersion" 3) or the red
 /// packet, whose title, address and identifier come from the start-up signal and refreshes.
@@ -22,8 +23,19 @@ public:
     void jumpToTNWK();
     /// Asks the provider for the current red packet; only a reply with code "200" counts.
     void getHongBao();
-
-private:
-    bool fixedLink() const;
+    /// A reply of the provider: with code "200" it replaces the red packet and the label.
     void applyReply(const QVariantMap& reply);
+
+    /// The refresh request for red packet `redpacketID`: `reply` gets the provider's answer
+    /// while `context` lives; a failed request answers nothing.
+    static void requestRedPacket(QObject* context, const QString& redpacketID,
+                                 std::function<void(const QVariantMap&)> reply);
+    /// Whether a reply carries the text code "200".
+    static bool isCurrentPacket(const QVariantMap& reply);
+    /// The strip is the fixed link of `WebAppCodeVersion` "3".
+    static bool fixedLink();
+
+Q_SIGNALS:
+    /// The red packet's title, address or identifier changed.
+    void redPacketChanged();
 };

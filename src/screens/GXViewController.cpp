@@ -2,6 +2,7 @@
 
 #include "base/Bundle.h"
 #include "base/Colour.h"
+#include "base/Http.h"
 #include "base/Notifications.h"
 #include "base/Settings.h"
 #include "screens/BottomStrip.h"
@@ -11,6 +12,8 @@
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVariantAnimation>
@@ -101,8 +104,14 @@ void TabBarView::setImage(const QImage& image) {
     update();
 }
 
+void TabBarView::setViewAlpha(double alpha) {
+    m_viewAlpha = qBound(0.0, alpha, 1.0);
+    update();
+}
+
 void TabBarView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setOpacity(m_viewAlpha);
     if (m_colour) painter.fillRect(rect(), *m_colour);
     if (!m_image.isNull()) painter.drawImage(QRectF(rect()), m_image);
 }
@@ -200,15 +209,15 @@ void GXViewController::viewDidLoad() {
     const QString background = text("tabBackgroundType");
     if (background == QLatin1String("1")) {
         m_tabBarView->setImage(imageChangeAlpha(alpha, bundleImage(text("tabBackgroundImage"))));
-        tabAlpha = float(alpha);
+        m_tabAlpha = alpha;
     } else if (background == QLatin1String("0")) {
-        tabAlpha = float(alpha);
+        m_tabAlpha = alpha;
         const QColor colour =
-            setting::directColour(settings::value(QStringLiteral("TabbarBgColor")), tabAlpha);
+            setting::directColour(settings::value(QStringLiteral("TabbarBgColor")), m_tabAlpha);
         m_tabBarView->setBackgroundColor(colour);
         tabForeverColor = colour;
     } else {
-        tabAlpha = 0;
+        m_tabAlpha = 0;
     }
 
     if (settings::isOn(QStringLiteral("is_copyrightBtn"))) m_strip = new BottomStrip(this, alpha);
@@ -335,9 +344,8 @@ void GXViewController::showPage(int index) {
     ViewController* page = m_pages[index];
     const bool appeared = isAppeared();
     if (old && appeared) old->beginAppearance(false, false);
-    // The page's view, and its web view, come at the tab's first selection.
-    // Until the page takes "TabBarClick" itself, a tab page loads its address with its view.
-    if (!page->isViewLoaded()) page->setLoadUrl(true);
+    // The page's view, and its web view, come at the tab's first selection; the page then
+    // hears "TabBarClick" and loads its address.
     page->setGeometry(rect());
     page->loadViewIfNeeded();
     if (appeared) page->beginAppearance(true, false);
@@ -392,6 +400,132 @@ void GXViewController::jsChangeTabbarWithIndex(qint64 index, const QString& refr
     QList<ButtonDataModel>& all = allTabbarArray();
     if (index < 0 || index >= all.size()) return;
     all[int(index)].refreshMode = refreshMode;
+}
+
+int GXViewController::indexOfPage(const ViewController* page) const {
+    for (int i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i] == page) return i;
+    return -1;
+}
+
+QColor GXViewController::tabBarBackground() const {
+    if (!m_tabBarView) return Qt::transparent;
+    return m_tabBarView->backgroundColor().value_or(QColor(Qt::transparent));
+}
+
+// MARK: restyling a tab
+
+namespace {
+
+/// A tab colour as "ChangeTabbar" writes it: "#" reads as "0x", the empty text is clear.
+QColor tabTitleColour(QString text) {
+    text.replace(QLatin1Char('#'), QLatin1String("0x"));
+    text = text.trimmed();
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) text = text.mid(2);
+    return setting::directColour(text);
+}
+
+} // namespace
+
+void GXViewController::setButtonImage(GXCustomButton* button, bool selected, const QString& name) {
+    QImage& slot = selected ? button->selectedImage : button->normalImage;
+    // A picture that arrives after the button was restyled again is dropped.
+    const int generation =
+        button->property(selected ? "selectedImageRequest" : "imageRequest").toInt() + 1;
+    button->setProperty(selected ? "selectedImageRequest" : "imageRequest", generation);
+    if (!name.startsWith(QLatin1String("http"))) {
+        slot = bundleImage(name);
+        button->update();
+        return;
+    }
+    const QUrl url(name);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        slot = QImage();
+        button->update();
+        return;
+    }
+    QNetworkReply* reply = http::manager().get(http::request(url));
+    QPointer<GXCustomButton> target = button;
+    connect(reply, &QNetworkReply::finished, button, [reply, target, selected, generation] {
+        reply->deleteLater();
+        if (!target) return;
+        const char* key = selected ? "selectedImageRequest" : "imageRequest";
+        if (target->property(key).toInt() != generation) return;
+        QImage image;
+        if (reply->error() == QNetworkReply::NoError) image.loadFromData(reply->readAll());
+        (selected ? target->selectedImage : target->normalImage) = image;
+        target->update();
+    });
+}
+
+void GXViewController::restyleTabButton(const TabButtonChange& change) {
+    if (!m_tabBarView || change.num < 0 || change.num >= m_tabBarView->buttons.size()) return;
+    GXCustomButton* button = m_tabBarView->buttons[change.num];
+    ViewController* page = m_pages.value(change.num);
+    const bool iconOnly = change.style == QLatin1String("2");
+    const bool titleOnly = change.style == QLatin1String("3");
+    if (!change.title.isEmpty() || iconOnly) button->setText(iconOnly ? QString() : change.title);
+    if (!change.fontSize.isEmpty()) {
+        const int size = int(setting::number(change.fontSize));
+        if (size > 0) button->fontSize = size;
+    }
+    if (!change.colorDefault.isEmpty())
+        button->normalTitleColour = tabTitleColour(change.colorDefault);
+    if (!change.colorSelect.isEmpty())
+        button->selectedTitleColour = tabTitleColour(change.colorSelect);
+    if ((!change.imageDefault.isEmpty() && !change.imageSelect.isEmpty()) || titleOnly) {
+        setButtonImage(button, false, titleOnly ? QString() : change.imageDefault);
+        setButtonImage(button, true, titleOnly ? QString() : change.imageSelect);
+    }
+    if (!change.url.isEmpty()) {
+        // The tab becomes a web tab; the new address loads at its page's next home load.
+        if (page) page->setBeginUrl(change.url);
+        button->function = QStringLiteral("indexUrl");
+    }
+    if (!change.function.isEmpty()) button->function = change.function;
+    if (!change.navTitle.isEmpty() && page) page->jsTitle = change.navTitle;
+    button->update();
+}
+
+// MARK: the lasting look
+
+void GXViewController::restoreTabBarLook(bool addressChange) {
+    if (!m_tabBarView) return;
+    const QString type = text("tabBackgroundType");
+    const bool image = type == QLatin1String("1");
+    const bool colour = type == QLatin1String("0");
+    auto lastingImage = [this] {
+        m_tabBarView->setImage(
+            imageChangeAlpha(m_tabAlpha, bundleImage(text("tabBackgroundImage"))));
+    };
+    if (changeTabbarAlpha && (image || colour)) {
+        if (image && tabForeverColor) {
+            if (addressChange) {
+                m_tabBarView->setViewAlpha(m_tabAlpha);
+            } else {
+                m_tabBarView->setBackgroundColor(tabForeverColor);
+            }
+        } else if (image) {
+            lastingImage();
+        } else if (const std::optional<QColor> now = m_tabBarView->backgroundColor()) {
+            QColor lasting = *now;
+            lasting.setAlphaF(float(m_tabAlpha));
+            m_tabBarView->setBackgroundColor(lasting);
+        }
+        changeTabbarAlpha = false;
+    }
+    if (changeTabbarColor) {
+        if (image && tabForeverColor) {
+            m_tabBarView->setBackgroundColor(tabForeverColor);
+        } else if (image) {
+            m_tabBarView->setBackgroundColor(std::nullopt);
+            lastingImage();
+        } else if (colour) {
+            m_tabBarView->setBackgroundColor(tabForeverColor);
+        }
+        changeTabbarColor = false;
+    }
 }
 
 // MARK: hiding and the strip
@@ -476,7 +610,7 @@ void GXViewController::changeTabbarBgColor(const QVariantMap& userInfo) {
         if (text("tabBackgroundType") == QLatin1String("1")) m_tabBarView->setImage({});
         changeTabbarColor = !forever;
         if (forever) {
-            tabAlpha = float(alpha);
+            m_tabAlpha = alpha;
             tabForeverColor = *colour;
         }
         m_tabBarView->line->setVisible(alpha >= 1);
@@ -486,7 +620,7 @@ void GXViewController::changeTabbarBgColor(const QVariantMap& userInfo) {
     changeTabbarAlpha = !forever;
     const std::optional<QColor> current = m_tabBarView->backgroundColor();
     if (forever) {
-        tabAlpha = float(alpha);
+        m_tabAlpha = alpha;
         if (current) {
             QColor lasting = *current;
             lasting.setAlphaF(float(alpha));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Screen.h"
+#include "web/ChromeHosts.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -67,6 +68,9 @@ public:
     void setBackgroundColor(std::optional<QColor> colour);
     QImage image() const { return m_image; }
     void setImage(const QImage& image);
+    /// The whole bar's opacity, as a page may set it for the bar's lasting look.
+    double viewAlpha() const { return m_viewAlpha; }
+    void setViewAlpha(double alpha);
 
     QList<GXCustomButton*> buttons;
     /// The hairline along the top edge (tag 1000).
@@ -78,12 +82,13 @@ protected:
 private:
     std::optional<QColor> m_colour;
     QImage m_image;
+    double m_viewAlpha = 1;
 };
 
 /// The bottom tab bar controller: one main page screen per `Tabbar` entry under a drawn bar.
 /// A tab's page is made with the bar but loads its view, and so its web view, only when the
-/// tab is first selected.
-class GXViewController : public ui::Screen {
+/// tab is first selected, just before the page hears "TabBarClick".
+class GXViewController : public ui::Screen, public TabBarHost {
     Q_OBJECT
 public:
     explicit GXViewController(QWidget* parent = nullptr);
@@ -97,7 +102,8 @@ public:
     int tabBarCount = 0;
     QList<ButtonDataModel> bottomItems;
     qint64 previousIndex = 0;
-    float tabAlpha = 0;
+    /// The bar's lasting alpha; 0 while none was set.
+    double tabAlpha() const override { return m_tabAlpha; }
     /// The bar's lasting colour; none while the bar shows an image and none was set.
     std::optional<QColor> tabForeverColor;
     bool changeTabbarColor = false;
@@ -114,10 +120,20 @@ public:
     void changeViewController(QWidget* button);
     /// As if tab button `index` were touched; an index that names no tab does nothing.
     void selectedIndex(qint64 index);
+    void selectedIndex(int index) override { selectedIndex(qint64(index)); }
     void jsChangeTabbarWithIndex(qint64 index, const QString& refreshMode);
+    void jsChangeTabbarWithIndex(int index, const QString& refreshMode) override {
+        jsChangeTabbarWithIndex(qint64(index), refreshMode);
+    }
     /// YES slides the bar out and hides it at the start; NO shows it and slides it back.
-    void tabBarHidden(bool hidden);
-    bool isTabBarHidden() const { return m_barHidden; }
+    void tabBarHidden(bool hidden) override;
+    bool isTabBarHidden() const override { return m_barHidden; }
+    QColor tabBarBackground() const override;
+    int tabCount() const override { return tabBarCount; }
+    void restyleTabButton(const TabButtonChange& change) override;
+    void restoreTabBarLook(bool addressChange) override;
+    /// The index of `page` among the tab pages; -1 for a page that is none of them.
+    int indexOfPage(const ViewController* page) const;
     void changeCopyrightBtnFrame();
     /// "tabbarcolor": "color", "alpha" and "forever" (text, number or boolean).
     void changeTabbarBgColor(const QVariantMap& userInfo);
@@ -150,6 +166,8 @@ private:
     void moveBar(double targetTop, bool hideAtStart);
     void applyBarTop(double top);
     GXCustomButton* creatButton(const ButtonDataModel& item, int index);
+    /// A bundle image, or for a name beginning with "http" the picture at that address.
+    void setButtonImage(GXCustomButton* button, bool selected, const QString& name);
     void upMenuTab(int index);
     void moveMenu(const QRectF& to, int milliseconds, std::function<void()> done);
 
@@ -171,4 +189,5 @@ private:
     int m_menuIndex = 0;
     QPointer<QVariantAnimation> m_barMove;
     QPointer<QVariantAnimation> m_menuMove;
+    double m_tabAlpha = 0;
 };

@@ -9,16 +9,23 @@
 #include "base/DeviceIdentity.h"
 #include "base/Http.h"
 #include "base/Settings.h"
+#include "platform/CellularData.h"
+#include "platform/Device.h"
+#include "platform/Location.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
 #include "platform/UrlOpener.h"
 #include "screens/AboutViewController.h"
+#include "screens/BottomStrip.h"
 #include "screens/CustomNavBar.h"
 #include "screens/FunctionCodes.h"
+#include "screens/GXViewController.h"
 #include "screens/LoadFailPage.h"
 #include "screens/LocalPages.h"
+#include "screens/NavBarFunctionList.h"
 #include "screens/PageTitle.h"
 #include "screens/QRCodeResultController.h"
+#include "screens/SavedCookies.h"
 #include "ui/Alerts.h"
 #include "ui/Motion.h"
 #include "ui/NavigationStack.h"
@@ -111,8 +118,6 @@ platform::WebView* ViewController::errorWebView() const {
 // MARK: load
 
 void ViewController::viewDidLoad() {
-    // The bottom strip, the saved cookies and the full network watch join this sequence with
-    // their screens.
     // A new build ships new bundle files: what the caches hold of the old ones goes.
     if (settings::isOn(QStringLiteral("isReadResource"))) {
         const QString build =
@@ -148,6 +153,7 @@ void ViewController::viewDidLoad() {
             &ViewController::changeTabbarBgColor);
     connect(&NotificationCenter::instance(), &NotificationCenter::functionPWKWebview, this,
             &ViewController::functionPWKWebview);
+    connectSignals();
 
     scorllHiddenNavbar = settings::isOn(QStringLiteral("SlideHideNavLayout"));
     scorllHiddenTabbar = settings::isOn(QStringLiteral("SlideHideTabLayout"));
@@ -160,6 +166,15 @@ void ViewController::viewDidLoad() {
     QSize view = size();
     if (view.isEmpty() && ui::PhoneWindow::current()) view = ui::PhoneWindow::current()->size();
     applyBottomDistances(view.height() >= view.width(), true);
+    // In tab mode the tab bar controller draws the strip.
+    if (!tabMode && settings::isOn(QStringLiteral("is_copyrightBtn"))) {
+        m_strip = new BottomStrip(this, tabbarAlpha);
+        connect(m_strip, &BottomStrip::redPacketChanged, this, [this] {
+            hongbaoURL = m_strip->hongbaoURL;
+            hongbaoTitle = m_strip->hongbaoTitle;
+            redpacketID = m_strip->redpacketID;
+        });
+    }
 
     _urlStr = m_beginUrl;
     m_failPage = new LoadFailPage(this);
@@ -174,6 +189,8 @@ void ViewController::viewDidLoad() {
     if (isLocalHTML)
         m_container->myWebView()->load(
             urlForResourcePath(LocalPages::getHtmlPathWithLocalHtml(m_beginUrl)));
+    // Read to see that it is there; applying it would bring back cookies a site deleted.
+    saved_cookies::loadSavedCookies();
 
     if (alpha == 0) {
         m_navView->setCanTouch(false);
@@ -183,11 +200,45 @@ void ViewController::viewDidLoad() {
             &ViewController::showLetfView);
     connect(m_navView->rightButton(), &QAbstractButton::clicked, this, &ViewController::showMenu);
     isObserver = false;
+
+    NavBarFunctionLists::Host lists;
+    lists.view = this;
+    lists.navBottom = [this] { return m_navView ? m_navView->geometry().bottom() + 1 : 0; };
+    lists.bar = [this]() -> QWidget* { return m_navView; };
+    lists.orientationCode = [this] { return orientationCode(); };
+    lists.button = [this](NavBarFunctionLists::Side side) -> QWidget* {
+        return side == NavBarFunctionLists::Side::Left ? static_cast<QWidget*>(leftButton())
+                                                       : static_cast<QWidget*>(rightBtn());
+    };
+    m_lists = new NavBarFunctionLists(std::move(lists), this);
+    connect(m_lists, &NavBarFunctionLists::rowSelected, this,
+            [this](nav_list_geometry::Side side, const QVariantMap& row) {
+                listRowSelected(side == nav_list_geometry::Side::Left, row);
+            });
+
     layOut();
     // The view loads as it first appears: pieces made now must be shown by hand.
     m_container->show();
     m_navView->show();
     m_bottomView->show();
+    if (m_strip) m_strip->show();
+}
+
+void ViewController::connectSignals() {
+    auto& hub = NotificationCenter::instance();
+    connect(&hub, &NotificationCenter::tabBarClick, this, &ViewController::tabBarClick);
+    connect(&hub, &NotificationCenter::tabBarFunctionClick, this,
+            &ViewController::tabBarFunctionClick);
+    connect(&hub, &NotificationCenter::qrCodeResult, this, &ViewController::QRCodeResult);
+    connect(&hub, &NotificationCenter::qrCodeResult12, this, &ViewController::QRCodeResult12);
+    connect(&hub, &NotificationCenter::suspersionBtnClick, this,
+            &ViewController::suspersionBtnClick);
+    connect(&hub, &NotificationCenter::setCopyrightBtn, this, &ViewController::setCopyrightBtn);
+}
+
+void ViewController::viewWillDisappear(bool animated) {
+    ui::Screen::viewWillDisappear(animated);
+    hiddenNavFunctionList();
 }
 
 void ViewController::setUpNavBar(double alpha) {
@@ -260,6 +311,9 @@ void ViewController::layOut() {
     }
     m_bottomView->setGeometry(frames.bottomView);
     m_navView->place(frames);
+    // The strip sits on the page's bottom edge, in the room its bottom distance leaves.
+    if (m_strip) m_strip->setGeometry(0, frames.container.bottom() + 1, width(), 20);
+    if (m_lists) m_lists->layOut();
 }
 
 void ViewController::resizeEvent(QResizeEvent* event) {
@@ -442,6 +496,7 @@ std::optional<bool> ViewController::webView(PWKWebView*, const platform::Navigat
 }
 
 void ViewController::webViewDidStartLoad(PWKWebView* container) {
+    hiddenNavFunctionList();
     const std::optional<QVariantMap>& page = container->preloadDic;
     ChromeFlags* flags = ChromeFlags::current();
     const std::optional<QString> forever = flags ? flags->foreverOrientationCode() : std::nullopt;
@@ -494,6 +549,7 @@ void ViewController::webViewDidStartLoad(PWKWebView* container) {
 
 void ViewController::webViewDidFinishLoad(PWKWebView* container) {
     firstLoadState = 2;
+    saved_cookies::saveCookies();
     if (!m_navView->titleLabel()->text().isEmpty() ||
         !settings::isOn(QStringLiteral("is_nav_menu")) ||
         !settings::isOn(QStringLiteral("isNavTitle")))
@@ -859,14 +915,71 @@ void ViewController::showMenu() {
 }
 
 void ViewController::leftCopyBtnAction() {
-    // The drop-down lists join with their own piece; until then "12" does nothing.
-    if (m_leftBtnStrFunction == QLatin1String("12")) return;
-    navBarFuntion(m_leftBtnStrFunction);
+    if (m_leftBtnStrFunction != QLatin1String("12")) {
+        navBarFuntion(m_leftBtnStrFunction);
+        return;
+    }
+    // Both lists never stay open together.
+    if (m_lists && m_lists->isShown(NavBarFunctionLists::Side::Right)) showRightNavBarTable();
+    showLeftNavBarTable();
 }
 
 void ViewController::rightCopyBtnAction() {
-    if (m_rightBtnStrFunction == QLatin1String("12")) return;
-    navBarFuntion(m_rightBtnStrFunction);
+    if (m_rightBtnStrFunction != QLatin1String("12")) {
+        navBarFuntion(m_rightBtnStrFunction);
+        return;
+    }
+    if (m_lists && m_lists->isShown(NavBarFunctionLists::Side::Left)) showLeftNavBarTable();
+    showRightNavBarTable();
+}
+
+void ViewController::showLeftNavBarTable() {
+    if (m_lists) m_lists->toggle(NavBarFunctionLists::Side::Left);
+}
+
+void ViewController::showRightNavBarTable() {
+    if (m_lists) m_lists->toggle(NavBarFunctionLists::Side::Right);
+}
+
+void ViewController::hiddenNavFunctionList() {
+    if (m_lists) m_lists->hiddenNavFunctionList();
+}
+
+NavBarFunctionTable* ViewController::leftNavBarTable() const {
+    return m_lists ? m_lists->table(NavBarFunctionLists::Side::Left) : nullptr;
+}
+
+NavBarFunctionTable* ViewController::rightNavBarTable() const {
+    return m_lists ? m_lists->table(NavBarFunctionLists::Side::Right) : nullptr;
+}
+
+NavBarFunctionDim* ViewController::navBarFunCBGView() const {
+    return m_lists ? m_lists->dim() : nullptr;
+}
+
+void ViewController::listRowSelected(bool left, const QVariantMap& row) {
+    using Side = NavBarFunctionLists::Side;
+    const QString code = setting::text(row.value(QStringLiteral("FunctionNum")));
+    auto act = [this, row, code] {
+        if (function_codes::integerValue(code) == 11) {
+            runScript(setting::text(row.value(QStringLiteral("JSString"))));
+        } else {
+            navBarFuntion(code);
+        }
+    };
+    if (left) {
+        showLeftNavBarTable();
+        act();
+        return;
+    }
+    act();
+    // Going back or closing a window starts a load, which has closed the list already.
+    if (m_lists && m_lists->isShown(Side::Right)) showRightNavBarTable();
+}
+
+void ViewController::runScript(const QString& script) {
+    if (!m_container || script.isEmpty()) return;
+    m_container->myWebView()->runJavaScript(script, {});
 }
 
 void ViewController::navBarFuntion(const QString& code) {
@@ -907,7 +1020,7 @@ void ViewController::navBarFuntion(const QString& code) {
     case Action::RedPacket:
         if (!hongbaoURL.isEmpty())
             QRCodeResultController::pushWithUrl(navigationStack(), hongbaoURL, hongbaoTitle);
-        // Refreshing the red-packet data joins with the red-packet strip.
+        getHongBao();
         break;
     case Action::BackHome:
         container->webViewGoBackHome();
@@ -988,6 +1101,7 @@ void ViewController::functionPWKWebview(const QString& code) {
         if (auto* reachability = platform::Platform::current().reachability)
             connect(reachability, &platform::Reachability::changed, this,
                     &ViewController::reachabilityChanged);
+        network();
         break;
     }
     default:
@@ -1000,7 +1114,7 @@ void ViewController::reachabilityChanged() {
     if (!isObserver || !reachability) return;
     if (reachability->isReachable()) {
         lossAlertShown() = false;
-        if (!isReachable && firstLoadState == 1) loadStartPage();
+        if (!isReachable && firstLoadState == 1) reloadSelf();
         isReachable = true;
         return;
     }
@@ -1015,4 +1129,195 @@ void ViewController::reachabilityChanged() {
                                        if (auto* opener = platform::Platform::current().opener)
                                            opener->openSettings();
                                    }}}});
+}
+
+// MARK: tab and shell signals
+
+int ViewController::pageIndex() const {
+    const GXViewController* tabs = GXViewController::enclosing(this);
+    return tabs ? tabs->indexOfPage(this) : 0;
+}
+
+int ViewController::selectedTabIndex() const {
+    const GXViewController* tabs = GXViewController::enclosing(this);
+    return tabs ? tabs->selectedPage() : 0;
+}
+
+void ViewController::loadHomePage() {
+    if (m_container) m_container->myWebView()->load(startPageUrl(m_beginUrl, isLocalHTML));
+}
+
+void ViewController::reloadSelf() {
+    if (pageIndex() == function_codes::integerValue(currentIndex)) loadHomePage();
+}
+
+void ViewController::tabBarClick(const QString& index, const QVariantMap& userInfo) {
+    SuspersionShowIndex = index;
+    if (!m_container || pageIndex() != function_codes::integerValue(index)) return;
+    if (currentIndex.isEmpty()) {
+        loadHomePage();
+    } else {
+        const QString mode = setting::text(userInfo.value(QStringLiteral("refreshMode")));
+        platform::WebView* page = m_container->myWebView();
+        if (mode == QLatin1String("1")) {
+            page->reload();
+        } else if (mode == QLatin1String("2")) {
+            const QString local =
+                isLocalHTML ? LocalPages::getHtmlPathWithLocalHtml(m_beginUrl) : QString();
+            if (!local.isEmpty()) {
+                page->load(urlForResourcePath(local));
+            } else {
+                m_container->backtToHome(encodedStartUrl(m_beginUrl).toString(QUrl::FullyEncoded));
+            }
+        } else if (mode == QLatin1String("0")) {
+            m_container->resetLastPage(page);
+        }
+    }
+    currentIndex = index;
+}
+
+void ViewController::tabBarFunctionClick(const QVariantMap& object) {
+    using function_codes::Action;
+    const QString previous = setting::text(object.value(QStringLiteral("previousIndex")));
+    if (!m_container || pageIndex() != function_codes::integerValue(previous)) return;
+    const QString code = setting::text(object.value(QStringLiteral("function")));
+    platform::WebView* page = m_container->myWebView();
+    switch (function_codes::actionFor(function_codes::Reader::TabBarFunctionClick, code)) {
+    case Action::LoadJumpUrl:
+        // The address comes from the settings' rows; it is still confined to what pages load.
+        if (const auto url =
+                confinedOutsideUrl(setting::text(object.value(QStringLiteral("jumpUrl")))))
+            page->load(*url);
+        break;
+    case Action::LinkOrScript: {
+        const QString url = setting::text(object.value(QStringLiteral("url")));
+        const QString scheme = url.section(QLatin1Char(':'), 0, 0).toLower();
+        if (scheme == QLatin1String("tel") || scheme == QLatin1String("mailto") ||
+            scheme == QLatin1String("sms")) {
+            if (url.contains(QLatin1Char(':'))) page->load(QUrl(url));
+        } else {
+            runScript(url);
+        }
+        break;
+    }
+    default:
+        // The other codes mean here what they mean on the bar.
+        navBarFuntion(code);
+        break;
+    }
+}
+
+void ViewController::QRCodeResult(const QVariantMap& object) {
+    const QString address = setting::text(object.value(QStringLiteral("urlString")));
+    const QString title = setting::text(object.value(QStringLiteral("title")));
+    if (!title.isEmpty() && m_navView) m_navView->titleLabel()->setText(title);
+    if (!m_container || pageIndex() != selectedTabIndex()) return;
+    if (address.startsWith(QLatin1String("http"))) {
+        if (const auto url = confinedOutsideUrl(address)) m_container->myWebView()->load(*url);
+        return;
+    }
+    ui::showAlert(ui::Alert{QString(), address, {ui::AlertButton::ok()}});
+}
+
+void ViewController::QRCodeResult12(const QVariantMap& object) {
+    const QString address = setting::text(object.value(QStringLiteral("urlString")));
+    const QString title = setting::text(object.value(QStringLiteral("title")));
+    if (!title.isEmpty() && m_navView) m_navView->titleLabel()->setText(title);
+    if (!m_container || pageIndex() != selectedTabIndex()) return;
+    if (address.startsWith(QLatin1String("http"))) {
+        goToQRVCWithURL(address);
+        return;
+    }
+    ui::showAlert(ui::Alert{QString(), address, {ui::AlertButton::ok()}});
+}
+
+void ViewController::goToQRVCWithURL(const QString& address) {
+    // Every opener of a secondary page takes the bar's colours from the settings there.
+    QRCodeResultController::pushWithUrl(navigationStack(), address);
+}
+
+void ViewController::suspersionBtnClick(const QVariantMap& userInfo) {
+    if (!m_container || pageIndex() != function_codes::integerValue(SuspersionShowIndex)) return;
+    const QString code = setting::text(userInfo.value(QStringLiteral("floatMenuItemFunction")));
+    if (code == QLatin1String("11")) {
+        runScript(setting::text(userInfo.value(QStringLiteral("floatMenuItemJs"))));
+    } else {
+        navBarFuntion(code);
+    }
+}
+
+// MARK: red packet
+
+void ViewController::setCopyrightBtn(const QVariantMap& object) {
+    if (m_strip) {
+        m_strip->setCopyrightBtn(object);
+        return;
+    }
+    if (BottomStrip::fixedLink()) return;
+    hongbaoTitle = object.value(QStringLiteral("urlStr")).toString();
+    hongbaoURL = object.value(QStringLiteral("url")).toString();
+    redpacketID = object.value(QStringLiteral("redpacketID")).toString();
+}
+
+void ViewController::getHongBao() {
+    if (m_strip) {
+        m_strip->getHongBao();
+        return;
+    }
+    QPointer<ViewController> self(this);
+    BottomStrip::requestRedPacket(this, redpacketID, [self](const QVariantMap& reply) {
+        if (!self || !BottomStrip::isCurrentPacket(reply) || BottomStrip::fixedLink()) return;
+        auto text = [&reply](const char* key) {
+            const QVariant value = reply.value(QString::fromLatin1(key));
+            return value.typeId() == QMetaType::QString ? value.toString() : QString();
+        };
+        self->hongbaoURL = text("url");
+        self->hongbaoTitle = text("title");
+        self->redpacketID = text("redpacket_id");
+    });
+}
+
+// MARK: Wi-Fi check
+
+namespace {
+
+/// Wi-Fi is off and the app may not use cellular data: one question a run, whichever page
+/// hears it first.
+bool& wifiAlertShown() {
+    static bool shown = false;
+    return shown;
+}
+
+} // namespace
+
+void ViewController::network() {
+    platform::CellularData* cellular = platform::Platform::current().cellular;
+    if (!cellular) return;
+    QPointer<ViewController> self(this);
+    cellular->startRestrictionUpdates([self](platform::CellularRestriction state) {
+        if (!self || state != platform::CellularRestriction::Restricted) return;
+        const std::optional<QVariantMap> wifi = self->fetchWifiSSIDInfo();
+        if (wifi && !setting::text(wifi->value(QStringLiteral("SSID"))).isEmpty()) return;
+        if (self->pageIndex() != function_codes::integerValue(self->currentIndex)) return;
+        if (wifiAlertShown()) return;
+        wifiAlertShown() = true;
+        ui::showAlert(ui::Alert{
+            QStringLiteral("提示"),
+            QStringLiteral("您已关闭无线局域网"),
+            {ui::AlertButton::cancel([] { wifiAlertShown() = false; }),
+             ui::AlertButton{QStringLiteral("去设置"), ui::AlertButton::Style::Default, [] {
+                                 wifiAlertShown() = false;
+                                 if (auto* opener = platform::Platform::current().opener)
+                                     opener->openSettings();
+                             }}}});
+    });
+}
+
+std::optional<QVariantMap> ViewController::fetchWifiSSIDInfo() const {
+    const platform::Platform& device = platform::Platform::current();
+    // The network's name is readable only with the location permission.
+    if (device.location && device.device && device.device->systemVersionNumber() >= 13 &&
+        device.location->authorizationStatus() == platform::LocationAuthorization::NotDetermined)
+        device.location->requestWhenInUseAuthorization();
+    return device.cellular ? device.cellular->currentWifiInfo() : std::nullopt;
 }

@@ -13,8 +13,12 @@
 #include <QPointer>
 #include <functional>
 
+class BottomStrip;
 class CustomNavBar;
 class LoadFailPage;
+class NavBarFunctionDim;
+class NavBarFunctionLists;
+class NavBarFunctionTable;
 class NavBarButton;
 class NavBarLine;
 class QLabel;
@@ -145,9 +149,21 @@ public:
     /// Runs the action of a function code, as the bar buttons, their lists' rows and the
     /// floating menu hand it over.
     void navBarFuntion(const QString& code);
-    /// The bar buttons' actions: "12" toggles that side's list, any other code runs.
+    /// The bar buttons' actions: "12" toggles that side's list (closing the other one first),
+    /// any other code runs.
     void leftCopyBtnAction();
     void rightCopyBtnAction();
+
+    // The buttons' drop-down lists; a list is shown exactly while its button is selected.
+    void showLeftNavBarTable();
+    void showRightNavBarTable();
+    /// Closes whichever list is shown.
+    void hiddenNavFunctionList();
+    /// Null until that list first opened.
+    NavBarFunctionTable* leftNavBarTable() const;
+    NavBarFunctionTable* rightNavBarTable() const;
+    /// The dim under an open or closing list; null otherwise.
+    NavBarFunctionDim* navBarFunCBGView() const;
     /// Touch-up on the left button: its action, or back for a button tagged for back.
     void showLetfView();
     void showMenu();
@@ -158,6 +174,37 @@ public:
 
     /// "functionPWKWebview": codes "5" to "8" act on this page; "999" starts its network watch.
     void functionPWKWebview(const QString& code);
+    /// "TabBarClick": the tab `index` was selected. Its page loads its home page the first
+    /// time and follows `refreshMode` later ("1" reload, "2" home, "0" preferences again);
+    /// every page notes the index for the floating menu.
+    void tabBarClick(const QString& index, const QVariantMap& userInfo);
+    /// "TabBarFunctionClick": the page of `previousIndex` runs `function`.
+    void tabBarFunctionClick(const QVariantMap& object);
+    /// "QRCodeResult" and "QRCodeResult12": every page takes the title; the selected tab's page
+    /// loads an http address (or opens it in a secondary page) and shows other text.
+    void QRCodeResult(const QVariantMap& object);
+    void QRCodeResult12(const QVariantMap& object);
+    /// Opens `address` in a secondary page in the bar's colours.
+    void goToQRVCWithURL(const QString& address);
+    /// "SuspersionBtnClick": the page of the tab announced last runs the floating item.
+    void suspersionBtnClick(const QVariantMap& userInfo);
+    /// The start red packet ("urlStr", "url", "redpacketID"); labels the strip if there is one.
+    void setCopyrightBtn(const QVariantMap& object);
+    /// Asks for the current red packet; a reply with code "200" replaces what the page knows.
+    void getHongBao();
+    /// The bottom strip of a single page; null in tab mode or without `is_copyrightBtn`.
+    BottomStrip* copyrightBtn() const { return m_strip; }
+    /// This page's position among its tab bar controller's pages; 0 without one.
+    int pageIndex() const;
+    /// The selected tab's index; 0 without a tab bar controller.
+    int selectedTabIndex() const;
+    /// Loads the start page: the bundle file while it stands in, else the encoded address.
+    void reloadSelf();
+    /// The cellular-data and Wi-Fi check once the launch screen has gone: with cellular data
+    /// denied to the app and no Wi-Fi, the page asks the user to go to the settings.
+    void network();
+    /// The joined Wi-Fi network ("SSID"); asks for the location permission reading it needs.
+    std::optional<QVariantMap> fetchWifiSSIDInfo() const;
     /// The network watch heard a change: a loss asks once for the settings, a return after a
     /// failed first load loads the start page.
     void reachabilityChanged();
@@ -174,6 +221,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -219,6 +267,11 @@ private:
     /// The current page in the outside browser of `BrowserType`, when `JSControlOpenUrl` allows.
     void openURLWithBrowser();
     void askToCloseApp();
+    void connectSignals();
+    void listRowSelected(bool left, const QVariantMap& row);
+    /// Runs a script of the settings or a floating item in the current web view.
+    void runScript(const QString& script);
+    void loadHomePage();
 
     TabBarHost* m_tabs = nullptr;
 
@@ -227,6 +280,8 @@ private:
     QWidget* m_bottomView = nullptr;
     QWidget* m_showMenuView = nullptr;
     LoadFailPage* m_failPage = nullptr;
+    NavBarFunctionLists* m_lists = nullptr;
+    BottomStrip* m_strip = nullptr;
     QPointer<QVariantAnimation> m_barMove;
     QMetaObject::Connection m_networkWatch;
 };

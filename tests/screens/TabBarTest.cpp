@@ -204,7 +204,7 @@ TEST_F(TabBarTest, ColourSignalsKeepOrSkipTheLastingLook) {
     // Alpha 0 without a colour changes nothing on screen; a lasting alpha is kept.
     tabs_->changeTabbarBgColor(QVariantMap{{key("alpha"), key("0")}, {key("forever"), 1}});
     EXPECT_EQ(bar->backgroundColor(), QColor(255, 0, 0));
-    EXPECT_EQ(tabs_->tabAlpha, 0);
+    EXPECT_EQ(tabs_->tabAlpha(), 0);
     tabs_->changeTabbarBgColor(
         QVariantMap{{key("alpha"), key("0.5")}, {key("forever"), key("true")}});
     EXPECT_NEAR(bar->backgroundColor()->alphaF(), 0.5, 0.01);
