@@ -28,21 +28,37 @@ TEST(CodeReader, TheCameraReadsItsFourFormatsInsideTheWindowOnly) {
     };
     const Case cases[] = {
         {"QR inside", BarcodeFormat::QRCode, kAwkward, {187, 333}, scan::CodeFormat::QRCode},
-        {"EAN-13 inside", BarcodeFormat::EAN13, QStringLiteral("6901234567892"), {187, 333},
+        {"EAN-13 inside",
+         BarcodeFormat::EAN13,
+         QStringLiteral("6901234567892"),
+         {187, 333},
          scan::CodeFormat::EAN13},
-        {"EAN-8 inside", BarcodeFormat::EAN8, QStringLiteral("96385074"), {187, 333},
+        {"EAN-8 inside",
+         BarcodeFormat::EAN8,
+         QStringLiteral("96385074"),
+         {187, 333},
          scan::CodeFormat::EAN8},
-        {"Code 128 inside", BarcodeFormat::Code128, QStringLiteral("AB-12"), {187, 333},
+        {"Code 128 inside",
+         BarcodeFormat::Code128,
+         QStringLiteral("AB-12"),
+         {187, 333},
          scan::CodeFormat::Code128},
-        {"EAN-13 above the window", BarcodeFormat::EAN13, QStringLiteral("6901234567892"),
-         {187, 100}, std::nullopt},
-        {"a format the camera does not read", BarcodeFormat::DataMatrix, QStringLiteral("dm"),
-         {187, 333}, std::nullopt},
+        {"EAN-13 above the window",
+         BarcodeFormat::EAN13,
+         QStringLiteral("6901234567892"),
+         {187, 100},
+         std::nullopt},
+        {"a format the camera does not read",
+         BarcodeFormat::DataMatrix,
+         QStringLiteral("dm"),
+         {187, 333},
+         std::nullopt},
     };
     for (const Case& c : cases) {
-        const QSize size = c.format == BarcodeFormat::QRCode || c.format == BarcodeFormat::DataMatrix
-                               ? QSize(180, 180)
-                               : QSize(220, 90);
+        const QSize size =
+            c.format == BarcodeFormat::QRCode || c.format == BarcodeFormat::DataMatrix
+                ? QSize(180, 180)
+                : QSize(220, 90);
         const QImage frame = pictureWith(codeImage(c.format, c.text, size), kScreen, c.centre);
         const auto code = scan::readCameraCode(frame, window);
         ASSERT_EQ(code.has_value(), c.read.has_value()) << c.what;
@@ -54,11 +70,11 @@ TEST(CodeReader, TheCameraReadsItsFourFormatsInsideTheWindowOnly) {
 }
 
 TEST(CodeReader, TheAlbumReadsQRCodesOnlyAndTheLongPressAnyFormat) {
-    const QImage qr = pictureWith(codeImage(BarcodeFormat::QRCode, kAwkward, {200, 200}),
-                                  {400, 400}, {200, 200});
-    const QImage ean = pictureWith(
-        codeImage(BarcodeFormat::EAN13, QStringLiteral("6901234567892"), {240, 100}), {400, 400},
-        {200, 200});
+    const QImage qr =
+        pictureWith(codeImage(BarcodeFormat::QRCode, kAwkward, {200, 200}), {400, 400}, {200, 200});
+    const QImage ean =
+        pictureWith(codeImage(BarcodeFormat::EAN13, QStringLiteral("6901234567892"), {240, 100}),
+                    {400, 400}, {200, 200});
     EXPECT_EQ(scan::readQRCode(qr), kAwkward);
     EXPECT_EQ(scan::readQRCode(ean), std::nullopt);
     EXPECT_EQ(scan::readQRCode(QImage()), std::nullopt);

@@ -13,8 +13,7 @@ inline QImage codeImage(ZXing::BarcodeFormat format, const QString& text, QSize 
     ZXing::MultiFormatWriter writer(format);
     writer.setMargin(10);
     if (format == ZXing::BarcodeFormat::QRCode) writer.setEncoding(ZXing::CharacterSet::UTF8);
-    const ZXing::BitMatrix matrix =
-        writer.encode(text.toStdWString(), size.width(), size.height());
+    const ZXing::BitMatrix matrix = writer.encode(text.toStdWString(), size.width(), size.height());
     QImage image(matrix.width(), matrix.height(), QImage::Format_RGB32);
     for (int y = 0; y < matrix.height(); ++y)
         for (int x = 0; x < matrix.width(); ++x)
