@@ -3,6 +3,7 @@
 #include "backends/linux/FileContactStore.h"
 #include "backends/linux/FileKeychain.h"
 #include "backends/linux/FolderAlbum.h"
+#include "backends/linux/LinuxCamera.h"
 #include "backends/linux/LinuxLocation.h"
 #include "backends/linux/LinuxMotion.h"
 #include "backends/linux/LinuxReachability.h"
@@ -10,6 +11,7 @@
 #include "backends/linux/SecretServiceKeychain.h"
 #include "backends/simulator/DeviceScreen.h"
 #include "backends/simulator/SimulatedAudioSession.h"
+#include "backends/simulator/SimulatedCamera.h"
 #include "backends/simulator/SimulatedCellularData.h"
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedControls.h"
@@ -22,6 +24,7 @@
 #include "base/EventChannel.h"
 #include "base/Folders.h"
 #include "platform/AudioSession.h"
+#include "platform/Camera.h"
 #include "platform/Contacts.h"
 #include "platform/Location.h"
 #include "platform/Motion.h"
@@ -82,6 +85,8 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
                                       device.albumGranted ? platform::AlbumAuthorization::Authorized
                                                           : platform::AlbumAuthorization::Denied);
 
+    installCamera();
+
     const QString keychainFile = Folders::current().device() + QStringLiteral("/keychain.json");
     if (!m_profile && SecretServiceKeychain::isAvailable())
         m_keychain = std::make_unique<SecretServiceKeychain>(Bundle::main().bundleIdentifier());
@@ -123,6 +128,17 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.wechat = m_wechat.get();
     p.weibo = m_weibo.get();
     p.qq = m_qq.get();
+    p.camera = m_camera.get();
+}
+
+// A profile's camera sees the profile's pictures; without a camera in the profile (or
+// without a profile) the machine's own serves, when it has one.
+void Backends::installCamera() {
+    if (m_profile && !m_profile->cameraPictures.isEmpty())
+        m_camera =
+            std::make_unique<SimulatedCamera>(m_profile->cameraPictures, m_profile->cameraGranted);
+    else
+        m_camera = std::make_unique<LinuxCamera>();
 }
 
 Backends::~Backends() {

@@ -28,6 +28,7 @@ class MotionSensors;
 class Album;
 class DeviceControls;
 class PushTags;
+class Camera;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -46,6 +47,8 @@ public:
     const std::optional<DeviceProfile>& profile() const { return m_profile; }
 
 private:
+    void installCamera();
+
     std::optional<DeviceProfile> m_profile;
     std::unique_ptr<DeviceScreen> m_screen;
     std::unique_ptr<platform::Reachability> m_reachability;
@@ -70,4 +73,5 @@ private:
     std::unique_ptr<platform::SocialClient> m_weibo;
     std::unique_ptr<platform::SocialClient> m_qq;
     std::unique_ptr<platform::CellularData> m_cellular;
+    std::unique_ptr<platform::Camera> m_camera;
 };

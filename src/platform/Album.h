@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -23,6 +24,9 @@ public:
     virtual void saveImage(const QByteArray& encoded, Done done) = 0;
     /// Moves the video file at `path` into the album. When the save fails the file stays.
     virtual void saveVideo(const QString& path, Done done) = 0;
+    /// The files of the album's pictures, newest first, for the photo picker. The picker is
+    /// the device's own screen: it needs no permission of the app.
+    virtual void imageFiles(std::function<void(const QStringList& files)> done) = 0;
 };
 
 } // namespace platform

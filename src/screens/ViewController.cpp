@@ -987,6 +987,9 @@ void ViewController::navBarFuntion(const QString& code) {
     if (!m_container) return;
     PWKWebView* container = m_container;
     switch (function_codes::actionFor(function_codes::Reader::NavBar, code)) {
+    case Action::Scan:
+        gotoBarCode();
+        break;
     case Action::About:
         gotoAbout();
         break;
@@ -1031,11 +1034,17 @@ void ViewController::navBarFuntion(const QString& code) {
     case Action::CloseTopRefresh:
         container->closeWindowWithRefresh(true);
         break;
-    // Sharing and scanning join with their services; the other actions belong to other
-    // readers.
+    // Sharing joins with its service; the other actions belong to other readers.
     default:
         break;
     }
+}
+
+// The scanned text reaches the page's `qrResult` in mode "0" of the setting `qrCallbackType`.
+void ViewController::gotoBarCode() {
+    if (!m_container) return;
+    m_container->getQRCallbackType();
+    m_container->jsScanQRCodeWithCallback(QStringLiteral("qrResult"));
 }
 
 void ViewController::gotoAbout() {

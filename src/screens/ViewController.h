@@ -261,6 +261,7 @@ private:
 
     /// The slide container that holds the tab bar controller, or this page without tabs.
     SideMenuHost* slideContainer() const;
+    void gotoBarCode();
     void gotoAbout();
     /// Wipes the caches behind the HUD, when the setting `is_clear_cache` allows.
     void cleanCache();

@@ -20,7 +20,16 @@ GestureArbiter::GestureArbiter(QWindow* window, QObject* parent)
         QPointer<QWidget> widget = std::exchange(m_decelerating, nullptr);
         if (widget) Q_EMIT decelerationEnded(widget);
     });
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(kLongPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, &GestureArbiter::pressHeld);
     if (window) window->installEventFilter(this);
+}
+
+void GestureArbiter::pressHeld() {
+    QWidget* widget = m_touched;
+    if (!widget || m_dragging) return;
+    Q_EMIT longPressed(widget, widget->mapFromGlobal(m_start));
 }
 
 GestureArbiter::~GestureArbiter() {
@@ -37,6 +46,7 @@ void GestureArbiter::unregisterScrollable(QWidget* widget) {
     if (m_touched == widget) {
         m_touched = nullptr;
         m_dragging = false;
+        m_longPress.stop();
     }
     if (m_decelerating == widget) stopDecelerating();
 }
@@ -101,6 +111,7 @@ void GestureArbiter::begin(QWidget* widget, int pointId, const QPointF& position
     m_dragging = false;
     m_samples.clear();
     m_samples.push_back({position, m_clock()});
+    m_longPress.start();
 }
 
 void GestureArbiter::move(const QPointF& position) {
@@ -110,6 +121,7 @@ void GestureArbiter::move(const QPointF& position) {
         m_samples.pop_front();
     if (!m_dragging && QLineF(m_start, position).length() >= kSlop) {
         m_dragging = true;
+        m_longPress.stop();
         QPointer<QWidget> widget = m_touched;
         Q_EMIT dragBegan(widget);
         if (widget) Q_EMIT panBegan(widget, position - m_start);
@@ -149,6 +161,7 @@ double GestureArbiter::liftSpeed() const {
 }
 
 void GestureArbiter::end(const QPointF& position, bool cancelled) {
+    m_longPress.stop();
     QPointer<QWidget> widget = std::exchange(m_touched, nullptr);
     m_pointId = -1;
     if (!m_dragging || !widget) {

@@ -32,6 +32,8 @@ public:
     static constexpr qint64 kSpeedWindowMs = 100;
     /// A flung content is at rest once it has not moved for this long (ms).
     static constexpr int kSettleMs = 120;
+    /// A finger that stays within the slop this long (ms) is a long press.
+    static constexpr int kLongPressMs = 1000;
 
     /// Watches `window`; install it after the window's touch input so that it sees the touches
     /// that input makes. The filter goes when this object does.
@@ -60,6 +62,9 @@ Q_SIGNALS:
     /// `velocity` in points a second over the finger's last moves; a cancelled touch ends
     /// with `cancelled`.
     void panEnded(QWidget* widget, QPointF translation, QPointF velocity, bool cancelled);
+    /// The finger has rested on `widget` for a long press, at `position` in the widget's
+    /// coordinates; it is still down. A touch that moves on is a drag and no long press.
+    void longPressed(QWidget* widget, QPointF position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +82,7 @@ private:
     double liftSpeed() const;
     QPointF liftVelocity() const;
     void stopDecelerating();
+    void pressHeld();
 
     QPointer<QWindow> m_window;
     QList<QPointer<QWidget>> m_scrollables;
@@ -92,6 +98,8 @@ private:
     QPointer<QWidget> m_decelerating;
     // Runs only while a flung content is moving.
     QTimer m_settle;
+    // Runs only while a finger rests on a widget.
+    QTimer m_longPress;
 };
 
 } // namespace ui

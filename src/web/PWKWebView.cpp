@@ -14,6 +14,7 @@
 #include "ui/StatusBar.h"
 #include "web/ChromeFlags.h"
 #include "web/LoadProgressBar.h"
+#include "web/LongPressMenu.h"
 #include "web/NavigationPolicy.h"
 #include "web/PageGestures.h"
 #include "web/PagePreferences.h"
@@ -21,6 +22,7 @@
 #include "web/UserAgent.h"
 #include "web/WebWindowStack.h"
 #include "web/bridge/JSSDKManager.h"
+#include "web/commands/CodeScanning.h"
 #include "web/commands/CommandDispatcher.h"
 
 #include <QLoggingCategory>
@@ -94,10 +96,13 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
     auto webView = theEngine->createWebView(this);
     JSSDKManager::loadJSSDK(webView.get());
     webView->setMediaPlaybackRequiresUserAction(!settings::isOn(QStringLiteral("playMusicauto")));
-    if (anyLongPressSetting())
+    if (anyLongPressSetting()) {
         webView->addUserScript(
             {QStringLiteral("document.documentElement.style.webkitTouchCallout='none';"),
              platform::UserScript::Time::DocumentStart, true});
+        if (!m_longPressMenu) m_longPressMenu = new LongPressMenu(*this);
+        m_longPressMenu->attach(webView.get());
+    }
     if (settings::isOn(QStringLiteral("ShieldLongPress")))
         webView->addUserScript(
             {QStringLiteral(
@@ -462,4 +467,12 @@ void PWKWebView::statusBarOrientationChange(ui::InterfaceOrientation orientation
         window->statusBar()->setBarHidden(flags && flags->statusBarHiddenNow());
     }
     if (ui::deviceIsNotched()) m_windows->setHorizontalInset(landscape ? 44 : 0);
+}
+
+void PWKWebView::getQRCallbackType() {
+    commands::CodeScanning::of(*this).getQRCallbackType();
+}
+
+void PWKWebView::jsScanQRCodeWithCallback(const std::optional<QString>& callbackName) {
+    commands::CodeScanning::of(*this).jsScanQRCodeWithCallback(callbackName);
 }

@@ -186,6 +186,10 @@ public:
     /// The navigation delegate and script panels of every web view of this container.
     NavigationPolicy* navigationPolicy();
 
+    // Reading codes; the operations keep their names and live in the scanning collaborator.
+    void getQRCallbackType();
+    void jsScanQRCodeWithCallback(const std::optional<QString>& callbackName);
+
     /// The interface turned: status bar and the notch's margins follow.
     void statusBarOrientationChange(ui::InterfaceOrientation orientation);
 
@@ -229,4 +233,6 @@ private:
     int m_timerCountJudge = 0;
     bool m_hudShown = false;
     NavigationPolicy* m_navigationPolicy = nullptr;
+    /// The menu of a long press on the page; made with the first web view that wants one.
+    class LongPressMenu* m_longPressMenu = nullptr;
 };

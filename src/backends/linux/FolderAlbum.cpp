@@ -119,3 +119,22 @@ void FolderAlbum::runThenAnswer(std::function<QString()> work, Done done) {
                 Qt::QueuedConnection);
         });
 }
+
+void FolderAlbum::imageFiles(std::function<void(const QStringList& files)> done) {
+    const QString folder = m_folder;
+    QPointer<FolderAlbum> self(this);
+    QThreadPool::globalInstance()->start([self, folder, done = std::move(done)] {
+        QStringList files;
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Time);
+        for (const QFileInfo& entry : entries)
+            if (!QImageReader::imageFormat(entry.filePath()).isEmpty())
+                files.append(entry.filePath());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, files, done] {
+                if (self && done) done(files);
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -15,6 +15,7 @@ public:
     platform::AlbumAuthorization authorizationStatus() const override { return m_authorization; }
     void saveImage(const QByteArray& encoded, Done done) override;
     void saveVideo(const QString& path, Done done) override;
+    void imageFiles(std::function<void(const QStringList& files)> done) override;
 
     const QString& folder() const { return m_folder; }
 

@@ -159,9 +159,15 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         profile.location = where;
     }
     if (root.has("camera")) {
-        root.text("camera", &profile.camera);
-        if (!profile.camera.isEmpty())
-            profile.camera = QDir(directory).absoluteFilePath(profile.camera);
+        // One picture, or a list of them that the camera sees one after the other.
+        const QJsonValue camera = document.object().value(QLatin1String("camera"));
+        const QJsonArray pictures = camera.isArray() ? camera.toArray() : QJsonArray{camera};
+        for (const QJsonValue& picture : pictures) {
+            if (!picture.isString()) root.fail("camera", "a picture or a list of pictures");
+            if (!picture.toString().isEmpty())
+                profile.cameraPictures.append(QDir(directory).absoluteFilePath(picture.toString()));
+        }
+        if (!profile.cameraPictures.isEmpty()) profile.camera = profile.cameraPictures.first();
     }
     root.boolean("cameraGranted", &profile.cameraGranted);
     if (root.has("album")) {

@@ -48,6 +48,8 @@ struct DeviceProfile {
     bool locationGranted = true;
     /// A picture (relative to the profile) that the camera sees.
     QString camera;
+    /// Every picture the camera sees, in turn; `camera` is the first.
+    QStringList cameraPictures;
     bool cameraGranted = true;
     /// Whether the app may save to the photo album.
     bool albumGranted = true;

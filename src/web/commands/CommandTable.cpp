@@ -13,6 +13,7 @@
 #include "web/commands/MotionCommands.h"
 #include "web/commands/NetworkCommands.h"
 #include "web/commands/ResourceCommands.h"
+#include "web/commands/ScanCommands.h"
 #include "web/commands/SystemCommands.h"
 #include "web/commands/SystemControlCommands.h"
 #include "web/commands/SystemShare.h"
@@ -32,7 +33,7 @@ constexpr Command table[] = {
     {"share",                  alertUnless("is_share", "没有开启分享功能"),                     nullptr},
     {"login",                  alertUnless("is_login", "没有开启其他平台登录功能"),             nullptr},
     {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
-    {"qrcoder",                checkedByHandler("is_qcode", "没有开启扫码功能"),                nullptr},
+    {"qrcoder",                checkedByHandler("is_qcode", "没有开启扫码功能"),                jsScanQRCode},
     {"cleanCache",             checkedByHandler("JSControlCleanCache", "没有开启清除缓存功能"), jsCleanCache},
     {"controlBottomTabLayout", alertUnless("JSControlTabBar", "没有开启隐藏菜单栏功能"),        controlBottomTabLayout},
     {"controllNavigateLayout", alertUnless("JSControlNavBar", "没有开启隐藏标题栏功能"),        controllNavigateLayout},
@@ -107,8 +108,8 @@ constexpr Command table[] = {
     {"OpenMiniProgram",        alertUnless("jsOpenXCX", "没有开启打开小程序功能"),              nullptr},
     {"ShareVideo",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
     {"ShareMusic",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"QRCodeAlbum",            alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
-    {"QRCodeImgUrl",           alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
+    {"QRCodeAlbum",            alertUnless("is_qcode", "没有开启扫码功能"),                     jsQrcodeFormImg},
+    {"QRCodeImgUrl",           alertUnless("is_qcode", "没有开启扫码功能"),                     qrcodeFromIMGUrl},
     {"OpenWindow",             alertUnless("apiNewWind", "没有开启新窗口功能"),                 openWindow},
     {"IAP",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
     {"RestoredIAP",            always,                                                          nullptr},
