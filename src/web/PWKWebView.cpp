@@ -98,7 +98,11 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
     webView->setMediaPlaybackRequiresUserAction(!settings::isOn(QStringLiteral("playMusicauto")));
     if (anyLongPressSetting()) {
         webView->addUserScript(
-            {QStringLiteral("document.documentElement.style.webkitTouchCallout='none';"),
+            // At document start there is no root element yet; set it as soon as there is.
+            {QStringLiteral("(function(){var d=document;"
+                            "function off(){d.documentElement.style.webkitTouchCallout='none';}"
+                            "if(d.documentElement)off();"
+                            "else d.addEventListener('DOMContentLoaded',off);})();"),
              platform::UserScript::Time::DocumentStart, true});
         if (!m_longPressMenu) m_longPressMenu = new LongPressMenu(*this);
         m_longPressMenu->attach(webView.get());
