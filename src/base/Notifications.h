@@ -39,6 +39,9 @@ Q_SIGNALS:
     /// "setCopyrightBtn": the red packet the app was started with ("urlStr", "url",
     /// "redpacketID").
     void setCopyrightBtn(const QVariantMap& object);
+    /// "QRCodeResult12": open `urlString` of the object from the selected page (a tapped
+    /// splash advertisement).
+    void QRCodeResult12(const QVariantMap& object);
     /// "StatusBarHidden": a page hid or showed the status bar; `barHidden` is the new state.
     void statusBarHidden(bool barHidden);
 };

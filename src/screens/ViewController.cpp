@@ -148,6 +148,8 @@ void ViewController::viewDidLoad() {
             &ViewController::changeTabbarBgColor);
     connect(&NotificationCenter::instance(), &NotificationCenter::functionPWKWebview, this,
             &ViewController::functionPWKWebview);
+    connect(&NotificationCenter::instance(), &NotificationCenter::QRCodeResult12, this,
+            &ViewController::QRCodeResult12);
 
     scorllHiddenNavbar = settings::isOn(QStringLiteral("SlideHideNavLayout"));
     scorllHiddenTabbar = settings::isOn(QStringLiteral("SlideHideTabLayout"));
@@ -963,6 +965,18 @@ void ViewController::askToCloseApp() {
 }
 
 // MARK: signals
+
+// Only the page on screen (the selected tab's, or the single main page) opens it.
+void ViewController::QRCodeResult12(const QVariantMap& object) {
+    if (!isVisible()) return;
+    const QString address = object.value(QStringLiteral("urlString")).toString();
+    const QString title = object.value(QStringLiteral("title")).toString();
+    if (address.startsWith(QLatin1String("http"))) {
+        QRCodeResultController::pushWithUrl(navigationStack(), address, title);
+        return;
+    }
+    ui::showAlert(ui::Alert{QString(), address, {ui::AlertButton::ok()}});
+}
 
 void ViewController::functionPWKWebview(const QString& code) {
     using function_codes::Action;

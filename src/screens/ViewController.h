@@ -158,6 +158,9 @@ public:
 
     /// "functionPWKWebview": codes "5" to "8" act on this page; "999" starts its network watch.
     void functionPWKWebview(const QString& code);
+    /// "QRCodeResult12": an address from a tapped advertisement opens in a secondary page;
+    /// other text shows in an alert.
+    void QRCodeResult12(const QVariantMap& object);
     /// The network watch heard a change: a loss asks once for the settings, a return after a
     /// failed first load loads the start page.
     void reachabilityChanged();

@@ -131,6 +131,11 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         profile.carrier = carrier;
     }
     root.text("network", &profile.network);
+    if (root.has("advertisingIdentifier")) {
+        QString id;
+        root.text("advertisingIdentifier", &id);
+        profile.advertisingIdentifier = id;
+    }
     root.number("brightness", &profile.brightness, 0, 1);
 
     if (root.has("location")) {
