@@ -234,6 +234,9 @@ PictureLayer* LaunchScreen::showAdvertisementLayer(std::function<void()> tap) {
     m_advertisement->setGeometry(rect());
     m_advertisement->show();
     m_advertisement->raise();
+    // The launch image may have gone just before, taking the whole screen with it.
+    show();
+    raise();
     if (m_video) m_video->raise();
     return m_advertisement;
 }
@@ -251,6 +254,8 @@ void LaunchScreen::revealVideo() {
     if (!m_video) return;
     m_video->show();
     m_video->raise();
+    show();
+    raise();
     note(QStringLiteral("video"), QStringLiteral("playing"));
 }
 
