@@ -109,7 +109,8 @@ TEST(LaunchScreen, TheSkipButtonCountsDownInTheCornerAndEndsTheLaunchScreen) {
     EXPECT_EQ(first->value(QStringLiteral("frame")).toArray(), (QJsonArray{305, 60, 60, 30}));
     ASSERT_TRUE(app.waitForJournal(
         [](const QJsonObject& e) {
-            return isLaunch(e, "skip") && e.value(QStringLiteral("skip")) == QStringLiteral("跳过2");
+            return isLaunch(e, "skip") &&
+                   e.value(QStringLiteral("skip")) == QStringLiteral("跳过2");
         },
         10000));
     ASSERT_TRUE(
