@@ -47,9 +47,11 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
         auto reachability = std::make_unique<SimulatedReachability>(m_profile->network);
         m_simulatedReachability = reachability.get();
         m_reachability = std::move(reachability);
-        m_device =
+        auto device =
             std::make_unique<SimulatedDevice>(m_profile->machine, m_profile->systemVersion,
                                               m_profile->name, m_profile->carrier, vendorFile);
+        device->setAdvertisingIdentifier(m_profile->advertisingIdentifier);
+        m_device = std::move(device);
     } else {
         m_reachability = std::make_unique<LinuxReachability>();
         m_device = std::make_unique<SimulatedDevice>(

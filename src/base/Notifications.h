@@ -44,7 +44,8 @@ Q_SIGNALS:
     /// "QRCodeResult": the left menu scanned or picked an address ("urlString", "title") for
     /// the page of the selected tab.
     void qrCodeResult(const QVariantMap& object);
-    /// "QRCodeResult12": the same from the shell; an address opens in a secondary page.
+    /// "QRCodeResult12": the same from the shell (a tapped splash advertisement); an address
+    /// opens in a secondary page.
     void qrCodeResult12(const QVariantMap& object);
     /// "SuspersionBtnClick": a floating-menu item ("floatMenuItemFunction",
     /// "floatMenuItemJs") for the page of the tab announced last.

@@ -20,6 +20,8 @@ public:
     virtual std::optional<QString> carrierName() const = 0;
     /// The identifier the device gives this app's vendor: a UUID text, stable on the device.
     virtual QString identifierForVendor() const = 0;
+    /// The identifier for advertising; none unless the user allows tracking.
+    virtual std::optional<QString> advertisingIdentifier() const { return std::nullopt; }
 
     /// The system version's leading number (13 for "13.3").
     double systemVersionNumber() const {

@@ -1084,8 +1084,6 @@ void ViewController::askToCloseApp() {
          })}});
 }
 
-// MARK: signals
-
 void ViewController::functionPWKWebview(const QString& code) {
     using function_codes::Action;
     if (!m_container) return;

@@ -5,6 +5,7 @@
 #include "base/Plist.h"
 #include "base/Settings.h"
 #include "shell/OrientationPolicy.h"
+#include "shell/launch/LaunchScreen.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
 
@@ -35,9 +36,12 @@ void RootNavigationContoller::setStatusBarHiddenNow(bool hidden) {
     if (auto* window = ui::PhoneWindow::current()) window->statusBar()->setBarHidden(hidden);
 }
 
-// No launch screen stands in front of the pages yet, so it has always gone.
+// Without a launch screen in front of the pages, it has always gone.
 void RootNavigationContoller::hiddenLunchImageWithResult(std::function<void(bool)> done) {
-    done(true);
+    if (m_launch)
+        m_launch->hiddenLunchImageWithResult(std::move(done));
+    else
+        done(true);
 }
 
 RootNavigationContoller* RootNavigationContoller::current() {
@@ -53,6 +57,15 @@ void RootNavigationContoller::viewDidLoad() {
     swipeFun = int(settings::integer(QStringLiteral("is_swipe")));
     splashWaitTime = int(settings::integer(QStringLiteral("splashWaitTime")));
     ui::NavigationStack::viewDidLoad();
+    startLaunchScreen();
+}
+
+// The floating button goes on the view before the launch screen, and the red-packet query
+// follows it; the launch screen re-adds the button in front when the launch image has gone.
+void RootNavigationContoller::startLaunchScreen() {
+    m_launch = new launch::LaunchScreen(this);
+    addOverlay(m_launch);
+    m_launch->start(settings::integer(QStringLiteral("is_guid_images")) != 0);
 }
 
 void RootNavigationContoller::readPreloadData() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "shell/launch/LaunchScreen.h"
 #include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"
 #include "web/ChromeFlags.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -60,12 +62,18 @@ public:
     /// The orientation the interface turns to when it must: none for codes other than 0 to 3.
     std::optional<ui::InterfaceOrientation> preferredInterfaceOrientationForPresentation() const;
 
+    /// The launch screen while it stands over the pages; none before the view loads and after
+    /// it has gone.
+    launch::LaunchScreen* launchScreen() const { return m_launch; }
+
 protected:
     void viewDidLoad() override;
 
 private:
     void readPreloadData();
     void applyOrientationPolicy();
+    void startLaunchScreen();
 
     int m_orientation = 0;
+    QPointer<launch::LaunchScreen> m_launch;
 };

@@ -15,8 +15,10 @@ namespace {
 
 QStringList calls(const QList<QJsonObject>& journal) {
     QStringList names;
+    // What the launch screen shows is not a call of the device.
     for (const QJsonObject& entry : journal)
-        names << entry.value(QStringLiteral("call")).toString();
+        if (entry.value(QStringLiteral("call")) != QLatin1String("launchScreen"))
+            names << entry.value(QStringLiteral("call")).toString();
     return names;
 }
 

@@ -144,6 +144,11 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         root.text("wifiName", &name);
         profile.wifiName = name;
     }
+    if (root.has("advertisingIdentifier")) {
+        QString id;
+        root.text("advertisingIdentifier", &id);
+        profile.advertisingIdentifier = id;
+    }
     root.number("brightness", &profile.brightness, 0, 1);
 
     if (root.has("location")) {

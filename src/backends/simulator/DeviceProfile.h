@@ -38,6 +38,8 @@ struct DeviceProfile {
     QString systemVersion = QStringLiteral("13.0");
     QString name = QStringLiteral("iPhone");
     std::optional<QString> carrier;
+    /// The identifier for advertising; none unless the profile gives one.
+    std::optional<QString> advertisingIdentifier;
     /// "wifi", "none" or a radio technology such as "LTE".
     QString network = QStringLiteral("wifi");
     /// Whether the user let the app use cellular data.

@@ -14,6 +14,9 @@ public:
     QString name() const override { return m_name; }
     std::optional<QString> carrierName() const override { return m_carrier; }
     QString identifierForVendor() const override { return m_vendorIdentifier; }
+    std::optional<QString> advertisingIdentifier() const override { return m_advertising; }
+    /// The profile's identifier for advertising; none by default.
+    void setAdvertisingIdentifier(std::optional<QString> id) { m_advertising = std::move(id); }
 
 private:
     QString m_machine;
@@ -21,4 +24,5 @@ private:
     QString m_name;
     std::optional<QString> m_carrier;
     QString m_vendorIdentifier;
+    std::optional<QString> m_advertising;
 };

@@ -1,0 +1,148 @@
+#include "shell/launch/LaunchLayers.h"
+
+#include "base/Journal.h"
+
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+#include <QVideoSink>
+
+namespace launch {
+
+namespace {
+
+void drawFilling(QPainter& painter, const QRect& area, const QImage& image, bool aspectFill) {
+    if (image.isNull()) return;
+    if (!aspectFill) return painter.drawImage(area, image);
+    const QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(area.center().x() - size.width() / 2 + 0.5,
+                        area.center().y() - size.height() / 2 + 0.5, size.width(), size.height());
+    painter.drawImage(target, image);
+}
+
+} // namespace
+
+PictureLayer::PictureLayer(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+PictureLayer::~PictureLayer() = default;
+
+void PictureLayer::setImage(const QImage& image) {
+    m_image = image;
+    update();
+}
+
+void PictureLayer::setMovie(const QByteArray& data) {
+    delete m_movie;
+    m_movieData = data;
+    auto* buffer = new QBuffer(&m_movieData, this);
+    m_movie = new QMovie(buffer, QByteArray(), this);
+    buffer->setParent(m_movie);
+    m_movie->setCacheMode(QMovie::CacheAll);
+    connect(m_movie, &QMovie::frameChanged, this, [this] {
+        m_image = m_movie->currentImage();
+        update();
+    });
+    m_movie->start();
+}
+
+void PictureLayer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_image.isNull()) return painter.fillRect(rect(), Qt::white);
+    drawFilling(painter, rect(), m_image, m_aspectFill);
+}
+
+void PictureLayer::mouseReleaseEvent(QMouseEvent* event) {
+    if (rect().contains(event->position().toPoint()) && onTap) onTap();
+}
+
+VideoLayer::VideoLayer(QWidget* parent) : QWidget(parent) {
+    m_skip = new QPushButton(this);
+    m_skip->setCursor(Qt::PointingHandCursor);
+    m_skip->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgba(0,0,0,77); color: white; border: none;"
+                       " border-radius: 5px; font-size: 13px; padding: 0; }"));
+    connect(m_skip, &QPushButton::clicked, this, [this] {
+        if (onSkip) onSkip();
+    });
+}
+
+VideoLayer::~VideoLayer() {
+    stop();
+}
+
+void VideoLayer::play(const QString& path, std::function<void()> ready,
+                      std::function<void()> failed) {
+    m_player = new QMediaPlayer(this);
+    m_audio = new QAudioOutput(this);
+    m_audio->setVolume(1.0);
+    m_player->setAudioOutput(m_audio);
+    m_sink = new QVideoSink(this);
+    m_player->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this, ready](const QVideoFrame& frame) {
+        if (!frame.isValid()) return;
+        m_frame = frame;
+        ++m_frames;
+        if (!m_ready) {
+            m_ready = true;
+            if (ready) ready();
+        }
+        update();
+    });
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this, failed] {
+        if (m_ready) return;
+        if (failed) failed();
+    });
+    // The advertisement loops until its countdown ends.
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status != QMediaPlayer::EndOfMedia || !m_player) return;
+                journal::call(QStringLiteral("launchScreen"),
+                              {{QStringLiteral("video"), QStringLiteral("looped")}});
+                m_player->setPosition(0);
+                m_player->play();
+            });
+    m_player->setSource(QUrl::fromLocalFile(path));
+    m_player->play();
+}
+
+void VideoLayer::stop() {
+    if (!m_player) return;
+    m_player->stop();
+    m_player->deleteLater();
+    m_player = nullptr;
+}
+
+void VideoLayer::setSkipTitle(const QString& title) {
+    m_skip->setText(title);
+    placeSkipButton();
+}
+
+void VideoLayer::placeSkipButton() {
+    const int width = std::max(40, m_skip->fontMetrics().horizontalAdvance(m_skip->text()) + 4);
+    m_skip->setGeometry(this->width() - 20 - width, 40, width, 28);
+}
+
+void VideoLayer::resizeEvent(QResizeEvent*) {
+    placeSkipButton();
+}
+
+void VideoLayer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!m_frame.isValid()) return;
+    drawFilling(painter, rect(), m_frame.toImage(), true);
+}
+
+void VideoLayer::mouseReleaseEvent(QMouseEvent* event) {
+    if (rect().contains(event->position().toPoint()) && onTap) onTap();
+}
+
+} // namespace launch

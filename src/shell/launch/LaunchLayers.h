@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QVideoFrame>
+#include <QWidget>
+#include <functional>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QMovie;
+class QPushButton;
+class QVideoSink;
+
+namespace launch {
+
+/// A full-screen picture of the launch screen, scaled to fill: the launch image, an
+/// advertisement picture or the frames of an animated image. A tap runs `onTap`.
+class PictureLayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureLayer(QWidget* parent);
+    ~PictureLayer() override;
+
+    void setImage(const QImage& image);
+    /// Plays the animated image in a loop; a picture that does not move shows still.
+    void setMovie(const QByteArray& data);
+    /// Keeps the picture's proportions and crops it, rather than stretching it.
+    void setAspectFill(bool on) { m_aspectFill = on; }
+    std::function<void()> onTap;
+
+    const QImage& image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_image;
+    QMovie* m_movie = nullptr;
+    QByteArray m_movieData;
+    bool m_aspectFill = false;
+};
+
+/// The video advertisement: the player's frames painted to fill the screen, looping, with its
+/// skip button. Shown only once the video is ready.
+class VideoLayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit VideoLayer(QWidget* parent);
+    ~VideoLayer() override;
+
+    /// Starts the file; `ready` when the first frame can show, `failed` when it cannot play.
+    void play(const QString& path, std::function<void()> ready, std::function<void()> failed);
+    void stop();
+    void setSkipTitle(const QString& title);
+    std::function<void()> onTap;
+    std::function<void()> onSkip;
+    int framesShown() const { return m_frames; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeSkipButton();
+
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_audio = nullptr;
+    QVideoSink* m_sink = nullptr;
+    QPushButton* m_skip = nullptr;
+    QVideoFrame m_frame;
+    int m_frames = 0;
+    bool m_ready = false;
+};
+
+} // namespace launch
