@@ -10,3 +10,8 @@ appshell_target(media_shots)
 target_link_libraries(media_shots PRIVATE appshell_services appshell_backends Qt6::Test)
 target_include_directories(media_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(media_shots PRIVATE APPSHELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# The photo browser, with touches on a phone window.
+appshell_test(photos_test
+  SOURCES MediaFixture.h FakePlatform.h PhotoBrowserTest.cpp
+  LINKS appshell_services appshell_backends)
