@@ -1,6 +1,6 @@
 appshell_test(media_test
   SOURCES MediaFixture.h FakePlatform.h MediaDownloadsTest.cpp MediaPlayerTest.cpp MediaListTest.cpp
-          ConfinedImageLoaderTest.cpp
+          ConfinedImageLoaderTest.cpp DownloadListHostTest.cpp
   LINKS appshell_services appshell_backends)
 
 # Renders the player, the download rows and the progress indicators to PNG files for a look
