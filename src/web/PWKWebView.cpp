@@ -22,6 +22,7 @@
 #include "web/UserAgent.h"
 #include "web/WebWindowStack.h"
 #include "web/bridge/JSSDKManager.h"
+#include "web/bridge/WebImgBrowse.h"
 #include "web/commands/CodeScanning.h"
 #include "web/commands/CommandDispatcher.h"
 
@@ -95,6 +96,7 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
     Q_ASSERT(theEngine);
     auto webView = theEngine->createWebView(this);
     JSSDKManager::loadJSSDK(webView.get());
+    WebImgBrowse::registImgBrowse(webView.get());
     webView->setMediaPlaybackRequiresUserAction(!settings::isOn(QStringLiteral("playMusicauto")));
     if (anyLongPressSetting()) {
         webView->addUserScript(

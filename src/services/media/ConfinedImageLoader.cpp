@@ -4,6 +4,7 @@
 #include "base/Http.h"
 #include "services/media/FileNames.h"
 
+#include <QAbstractNetworkCache>
 #include <QFile>
 #include <QImage>
 #include <QMetaObject>
@@ -21,50 +22,92 @@ namespace {
 // Largest picture taken, in bytes.
 constexpr qint64 kLimit = qint64(64) << 20;
 
-using Done = std::function<void(std::optional<QByteArray>)>;
+// What a load hands on: bytes that make a picture, and that picture.
+struct Picture {
+    QByteArray bytes;
+    QImage image;
+};
+using Finish = std::function<void(std::optional<Picture>)>;
 
-void answer(const QPointer<QObject>& guard, const Done& done, std::optional<QByteArray> bytes) {
+void answer(const QPointer<QObject>& guard, const Finish& finish, std::optional<Picture> picture) {
     QObject* target = guard.data();
     if (!target) return;
     QMetaObject::invokeMethod(
         target,
-        [guard, done, bytes = std::move(bytes)] {
-            if (guard && done) done(bytes);
+        [guard, finish, picture = std::move(picture)] {
+            if (guard && finish) finish(picture);
         },
         Qt::QueuedConnection);
 }
 
 // Decodes off the main thread; only bytes that make a picture are handed on.
-void checkPicture(const QPointer<QObject>& guard, const Done& done,
+void checkPicture(const QPointer<QObject>& guard, const Finish& finish,
                   std::optional<QByteArray> bytes) {
     if (!bytes || bytes->isEmpty() || bytes->size() > kLimit)
-        return answer(guard, done, std::nullopt);
-    QThreadPool::globalInstance()->start([guard, done, bytes = std::move(*bytes)] {
-        const bool picture = !QImage::fromData(bytes).isNull();
-        answer(guard, done, picture ? std::optional<QByteArray>(bytes) : std::nullopt);
+        return answer(guard, finish, std::nullopt);
+    QThreadPool::globalInstance()->start([guard, finish, bytes = std::move(*bytes)] {
+        QImage image = QImage::fromData(bytes);
+        if (image.isNull()) return answer(guard, finish, std::nullopt);
+        answer(guard, finish, Picture{bytes, std::move(image)});
     });
 }
 
-void fetch(const QUrl& url, const QPointer<QObject>& guard, const Done& done) {
-    QNetworkReply* reply = http::manager().get(http::request(url));
+void fetch(const QUrl& url, const QPointer<QObject>& guard, const Finish& finish,
+           const PictureLoadOptions& options) {
+    QNetworkRequest request = http::request(url);
+    if (options.preferCache)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::PreferCache);
+    QNetworkReply* reply = http::manager().get(request);
     auto data = std::make_shared<QByteArray>();
     auto tooBig = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, data, tooBig] {
-        if (*tooBig) return;
-        if (data->size() + reply->bytesAvailable() > kLimit) {
-            *tooBig = true;
-            return reply->abort();
-        }
-        data->append(reply->readAll());
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, data, tooBig, guard, done] {
+    // Progress is told on every arrival, from what has been read; the reply's own signal
+    // holds back reports that come close together.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, data, tooBig, guard, progress = options.progress] {
+                         if (*tooBig) return;
+                         if (data->size() + reply->bytesAvailable() > kLimit) {
+                             *tooBig = true;
+                             return reply->abort();
+                         }
+                         data->append(reply->readAll());
+                         if (!progress || !guard) return;
+                         const QVariant length =
+                             reply->header(QNetworkRequest::ContentLengthHeader);
+                         progress(data->size(), length.isValid() ? length.toLongLong() : -1);
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, data, tooBig, guard, finish] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (*tooBig || reply->error() != QNetworkReply::NoError || status >= 400)
-            return answer(guard, done, std::nullopt);
+            return answer(guard, finish, std::nullopt);
         data->append(reply->readAll());
-        checkPicture(guard, done, *data);
+        checkPicture(guard, finish, *data);
     });
+}
+
+void load(const QString& address, QObject* context, const Finish& finish,
+          const PictureLoadOptions& options) {
+    const QPointer<QObject> guard(context);
+    const QString text = address.trimmed();
+    if (text.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return checkPicture(guard, finish, decodeDataUrl(text));
+
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+        !url.host().isEmpty())
+        return fetch(url, guard, finish, options);
+
+    // Without a scheme, the text is the name of one of the bundle's own files, and no more.
+    if (!text.contains(QLatin1Char(':')) && isOneFileName(text) &&
+        !text.contains(QLatin1Char('\\'))) {
+        const QString path = Bundle::main().bundleFilePath(text);
+        QFile file(path);
+        if (!path.isEmpty() && file.size() <= kLimit && file.open(QIODevice::ReadOnly))
+            return checkPicture(guard, finish, file.readAll());
+    }
+    answer(guard, finish, std::nullopt);
 }
 
 } // namespace
@@ -83,27 +126,31 @@ std::optional<QByteArray> decodeDataUrl(const QString& address) {
     return *decoded;
 }
 
-void loadConfinedImage(const QString& address, QObject* context, Done done) {
-    const QPointer<QObject> guard(context);
-    const QString text = address.trimmed();
-    if (text.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
-        return checkPicture(guard, done, decodeDataUrl(text));
+void loadConfinedImage(const QString& address, QObject* context,
+                       std::function<void(std::optional<QByteArray>)> done) {
+    load(address, context,
+         [done = std::move(done)](std::optional<Picture> picture) {
+             if (!done) return;
+             done(picture ? std::optional<QByteArray>(picture->bytes) : std::nullopt);
+         },
+         {});
+}
 
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-        !url.host().isEmpty())
-        return fetch(url, guard, done);
+void loadConfinedPicture(const QString& address, QObject* context,
+                         std::function<void(std::optional<QImage>)> done,
+                         PictureLoadOptions options) {
+    load(
+        address, context,
+        [done = std::move(done)](std::optional<Picture> picture) {
+            if (!done) return;
+            done(picture ? std::optional<QImage>(picture->image) : std::nullopt);
+        },
+        options);
+}
 
-    // Without a scheme, the text is the name of one of the bundle's own files, and no more.
-    if (!text.contains(QLatin1Char(':')) && isOneFileName(text) &&
-        !text.contains(QLatin1Char('\\'))) {
-        const QString path = Bundle::main().bundleFilePath(text);
-        QFile file(path);
-        if (!path.isEmpty() && file.size() <= kLimit && file.open(QIODevice::ReadOnly))
-            return checkPicture(guard, done, file.readAll());
-    }
-    answer(guard, done, std::nullopt);
+bool isInDiskCache(const QUrl& url) {
+    QAbstractNetworkCache* cache = http::manager().cache();
+    return cache && url.isValid() && cache->metaData(url).isValid();
 }
 
 } // namespace media

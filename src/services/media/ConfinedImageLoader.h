@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -15,6 +16,24 @@ namespace media {
 /// lives, with the bytes when they decode as a picture and std::nullopt otherwise.
 void loadConfinedImage(const QString& address, QObject* context,
                        std::function<void(std::optional<QByteArray>)> done);
+
+/// How a picture for the screen is fetched.
+struct PictureLoadOptions {
+    /// Bytes received and expected (0 or less when the server does not say), on the main
+    /// thread while the context lives; web addresses only.
+    std::function<void(qint64 received, qint64 expected)> progress;
+    /// Takes a copy in the app's HTTP disk cache without asking the server again.
+    bool preferCache = false;
+};
+
+/// The same confinement, for a picture to show: `done` gets it decoded (off the main thread),
+/// or std::nullopt.
+void loadConfinedPicture(const QString& address, QObject* context,
+                         std::function<void(std::optional<QImage>)> done,
+                         PictureLoadOptions options = {});
+
+/// Whether the app's HTTP disk cache holds a copy of this web address.
+bool isInDiskCache(const QUrl& url);
 
 /// The bytes of a `data:` address (Base64 or percent-encoded); std::nullopt when it is none.
 std::optional<QByteArray> decodeDataUrl(const QString& address);

@@ -32,6 +32,7 @@ constexpr char plzName[] = "plz.js";
 constexpr char videoName[] = "video_play_messenger.js";
 constexpr char styleName[] = "add_js_css.js";
 constexpr char bridgeName[] = "bridge.js";
+constexpr char imgBrowseName[] = "img_browse.js";
 
 // Every page and frame calls its own appFinishiLoad each time it is shown, from the
 // back-forward cache too.
@@ -56,6 +57,10 @@ std::optional<QString> JSSDKManager::getJCStr() {
 }
 std::optional<QString> JSSDKManager::bridgeFunction() {
     return cachedScript<bridgeName>();
+}
+
+std::optional<QString> JSSDKManager::getImgBrowseStr() {
+    return cachedScript<imgBrowseName>();
 }
 
 void JSSDKManager::loadJSSDK(platform::WebView* webView) {

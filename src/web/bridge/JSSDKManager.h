@@ -42,4 +42,6 @@ public:
     static std::optional<QString> getVStr();
     static std::optional<QString> getJCStr();
     static std::optional<QString> bridgeFunction();
+    /// The image-click script of the photo browser.
+    static std::optional<QString> getImgBrowseStr();
 };

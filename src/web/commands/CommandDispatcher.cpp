@@ -1,16 +1,23 @@
 #include "web/commands/CommandDispatcher.h"
 
 #include "web/bridge/JSSDKManager.h"
+#include "web/bridge/WebImgBrowse.h"
 #include "web/commands/CommandMessage.h"
 #include "web/commands/CommandTable.h"
+#include "web/commands/PhotoCommands.h"
 #include "web/commands/VideoCommands.h"
 
 namespace commands {
 
 void dispatch(CommandHost& host, const QString& handlerName, const QVariant& body) {
-    // "VideoIsPlaying" goes to the native video player; "ATagNewWindows" is only accepted.
+    // "VideoIsPlaying" goes to the native video player, "browseImg" to the photo browser;
+    // "ATagNewWindows" is only accepted.
     if (handlerName == JSSDKManager::videoHandler) {
         videoIsPlaying(host, body);
+        return;
+    }
+    if (handlerName == WebImgBrowse::handlerName) {
+        browseImg(host, body);
         return;
     }
     if (handlerName != JSSDKManager::commandHandler) return;

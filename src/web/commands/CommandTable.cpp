@@ -12,11 +12,13 @@
 #include "web/commands/MapCommands.h"
 #include "web/commands/MotionCommands.h"
 #include "web/commands/NetworkCommands.h"
+#include "web/commands/PhotoCommands.h"
 #include "web/commands/ResourceCommands.h"
 #include "web/commands/ScanCommands.h"
 #include "web/commands/SystemCommands.h"
 #include "web/commands/SystemControlCommands.h"
 #include "web/commands/SystemShare.h"
+#include "web/commands/VideoCommands.h"
 #include "web/commands/WindowCommands.h"
 
 #include <QString>
@@ -84,7 +86,7 @@ constexpr Command table[] = {
     {"getVersion",             always,                                                          getAppVersion},
     {"openBrowser",            always,                                                          openBrowser},
     {"ShareImgWithTxt",        alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"playVideo",              alertUnless("interceptVideo", "没有开启视频播放功能"),           nullptr},
+    {"playVideo",              alertUnless("interceptVideo", "没有开启视频播放功能"),           playVideo},
     {"monitorNetWork",         alertUnless("isNetwork", "没有开启获取网络状态功能"),            monitorNetWork},
     {"CloseMonitorNetWork",    alertUnless("isNetwork", "没有开启获取网络状态功能"),            closeMonitorNetWork},
     {"brightness",             alertUnless("IsBrightness", "没有开启屏幕亮度功能"),             getBrightness},
@@ -94,7 +96,7 @@ constexpr Command table[] = {
     {"phoneInfo",              alertUnless("isPhoneInfo", "没有开启获取手机设备信息功能"),      getPhoneInfo},
     {"navbarAlpha",            silentUnless("is_nav_menu"),                                     navbarAlpha},
     {"navbarTitle",            always,                                                          navbarTitle},
-    {"OpenImages",             always,                                                          nullptr},
+    {"OpenImages",             always,                                                          openImgs},
     {"UnlockScreen",           alertUnless("IsBrightness", "没有开启屏幕亮度功能"),             unlockScreen},
     {"AudioPlayBG",            alertUnless("jsAudioSwitch", "没有开启后台播放音频的功能"),      audioPlayBG},
     {"MonitorScreenshot",      alertUnless("isJsScreenshot", "没有开启截屏监听功能"),           monitorScreenshot},

@@ -4,6 +4,7 @@
 #include "services/media/PlayerVC.h"
 #include "ui/PhoneWindow.h"
 #include "web/commands/CommandHost.h"
+#include "web/commands/CommandMessage.h"
 
 #include <QPointer>
 
@@ -26,6 +27,17 @@ void videoIsPlaying(CommandHost& host, const QVariant& body) {
                                player->setVideoTitle(title.toString());
                                window->rootScreen()->present(player, true);
                            });
+}
+
+void playVideo(CommandHost& host, const CommandMessage& message) {
+    Q_UNUSED(host)
+    auto* window = ui::PhoneWindow::current();
+    ui::Screen* over = window ? window->visibleScreen() : nullptr;
+    if (!over) return;
+    auto* player = new PlayerVC();
+    player->setVideoUrl(message.text(QStringLiteral("videoUrl")).value_or(QString()));
+    player->setVideoTitle(message.text(QStringLiteral("title")).value_or(QString()));
+    over->present(player, true);
 }
 
 } // namespace commands
