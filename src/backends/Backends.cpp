@@ -19,6 +19,7 @@
 #include "backends/simulator/SimulatedLocation.h"
 #include "backends/simulator/SimulatedMotion.h"
 #include "backends/simulator/SimulatedReachability.h"
+#include "backends/simulator/SimulatedSocial.h"
 #include "backends/simulator/SimulatedUrlOpener.h"
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
@@ -31,6 +32,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 
+#include <QCoreApplication>
 #include <QHostInfo>
 #include <QSysInfo>
 
@@ -103,9 +105,24 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     m_analytics = std::make_unique<SimulatedAnalytics>(QStringLiteral("analytics"));
     m_statistics = std::make_unique<SimulatedAnalytics>(QStringLiteral("statistics"));
     m_ads = std::make_unique<SimulatedAdNetwork>();
-    m_wechat = std::make_unique<SimulatedSocialClient>(QStringLiteral("wechat"));
-    m_weibo = std::make_unique<SimulatedSocialClient>(QStringLiteral("weibo"));
-    m_qq = std::make_unique<SimulatedSocialClient>(QStringLiteral("qq"));
+    // The vendors' apps send the user back by opening an address in this app, as the phone
+    // would: through the app's own event socket.
+    const simulated_social::ReturnPath back = [](const QString& address) {
+        EventChannel::send(Folders::current().eventSocket(), QStringLiteral("open-url"), address,
+                           QCoreApplication::instance(), [](bool, const QString&) {});
+    };
+    const QJsonObject& vendors = device.vendors;
+    const auto installed = [&device](const char* scheme) {
+        return device.apps.contains(QLatin1String(scheme), Qt::CaseInsensitive);
+    };
+    const auto outcomes = [&vendors](const char* vendor) {
+        return vendors.value(QLatin1String(vendor)).toObject();
+    };
+    m_wechat = std::make_unique<SimulatedWeChat>(installed("weixin"), outcomes("wechat"), back);
+    m_weibo = std::make_unique<SimulatedWeibo>(installed("sinaweibo"), outcomes("weibo"), back);
+    m_qq = std::make_unique<SimulatedQQ>(installed("mqq"), outcomes("qq"), back);
+    m_apple = std::make_unique<SimulatedAppleSignIn>(outcomes("apple"));
+    m_oneKey = std::make_unique<SimulatedOneKeyLogin>(outcomes("oneKey"));
     m_cellular = std::make_unique<SimulatedCellularData>(device.cellularData, device.wifiName);
 
     platform::Platform& p = platform::Platform::current();
@@ -130,6 +147,8 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.wechat = m_wechat.get();
     p.weibo = m_weibo.get();
     p.qq = m_qq.get();
+    p.apple = m_apple.get();
+    p.oneKey = m_oneKey.get();
     p.camera = m_camera.get();
 }
 

@@ -10,7 +10,11 @@ class PushClient;
 class CrashReporter;
 class AnalyticsService;
 class AdNetwork;
-class SocialClient;
+class WeChatClient;
+class QQClient;
+class WeiboClient;
+class AppleSignIn;
+class OneKeyLogin;
 class LocationService;
 class UrlOpener;
 class AudioSession;
@@ -33,9 +37,11 @@ struct Platform {
     AnalyticsService* analytics = nullptr;  // the first analytics service
     AnalyticsService* statistics = nullptr; // the second one
     AdNetwork* ads = nullptr;
-    SocialClient* wechat = nullptr;
-    SocialClient* weibo = nullptr;
-    SocialClient* qq = nullptr;
+    WeChatClient* wechat = nullptr;
+    WeiboClient* weibo = nullptr;
+    QQClient* qq = nullptr;
+    AppleSignIn* apple = nullptr;
+    OneKeyLogin* oneKey = nullptr;
     LocationService* location = nullptr;
     UrlOpener* opener = nullptr;
     AudioSession* audio = nullptr;

@@ -15,9 +15,11 @@
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
-#include "platform/VendorClients.h"
+#include "platform/SocialClients.h"
 #include "screens/GXViewController.h"
 #include "screens/ViewController.h"
+#include "services/social/WBLoginAndShare.h"
+#include "services/social/WXLoginAndShare.h"
 #include "shell/AdBlockList.h"
 #include "shell/BrightnessKeeper.h"
 #include "shell/OpenCounter.h"
@@ -83,6 +85,7 @@ AppDelegate::AppDelegate()
     , m_router(std::make_unique<UrlRouter>([this]() -> ui::NavigationStack* { return m_root; })) {
     currentDelegate = this;
     commands::AppState::install(&delegateAppState);
+    takeVendorResponses();
 }
 
 AppDelegate::~AppDelegate() {
@@ -261,6 +264,17 @@ void AppDelegate::startBackgroundRegistrations() {
         device().weibo->registerApp(weiboKey, QString());
         device().wechat->registerApp(wechatId, universalLink);
     });
+}
+
+void AppDelegate::takeVendorResponses() {
+    if (platform::WeChatClient* wechat = device().wechat)
+        wechat->setResponseHandler([](const platform::WeChatResponse& response) {
+            WXLoginAndShare::loginAndShare().wxLoginWithResp(response);
+        });
+    if (platform::WeiboClient* weibo = device().weibo)
+        weibo->setResponseHandler([](const platform::WeiboResponse& response) {
+            WBLoginAndShare::loginAndShare().wbResponse(response);
+        });
 }
 
 void AppDelegate::takeEvents(EventChannel* channel) {

@@ -56,6 +56,8 @@ private:
     void setLeftView();
     void setPushRegistration();
     void startBackgroundRegistrations();
+    /// The WeChat and Weibo clients' delegate: their responses go to the sign-in services.
+    void takeVendorResponses();
     void saveScreenshot();
     void resetBadges();
 

@@ -2,10 +2,11 @@
 
 #include "base/ReadUrlScheme.h"
 #include "platform/Platform.h"
-#include "platform/VendorClients.h"
+#include "platform/SocialClients.h"
 #include "platform/WebView.h"
 #include "screens/LocalPages.h"
 #include "screens/QRCodeResultController.h"
+#include "services/social/QQLoginAndShare.h"
 #include "ui/Alerts.h"
 #include "web/NavigationPolicy.h"
 
@@ -40,9 +41,14 @@ UrlRouter::UrlRouter(std::function<ui::NavigationStack*()> rootStack, QObject* p
 
 bool UrlRouter::handleOpenURL(const QString& address) {
     platform::Platform& device = platform::Platform::current();
-    // The sign-in clients take their own callbacks first, in this order.
-    for (platform::SocialClient* client : {device.qq, device.weibo, device.wechat})
+    // The sign-in clients take their own callbacks first, in this order. QQ's sign-in client
+    // claims only its sign-in answers; its share answers go to the share interface below.
+    if (device.qq && device.qq->handleOpenUrl(address)) return true;
+    if (device.qq && device.qq->canHandleOpenUrl(address)) return true;
+    for (platform::SocialClient* client : {static_cast<platform::SocialClient*>(device.weibo),
+                                           static_cast<platform::SocialClient*>(device.wechat)})
         if (client && client->handleOpenUrl(address)) return true;
+    if (device.qq && QQLoginAndShare::loginAndShare().handleShareUrl(address)) return true;
     // The payment adapter takes no addresses here.
     if (zvtOpenUrl(address)) return true;
     return MYheCallbackULR(address);

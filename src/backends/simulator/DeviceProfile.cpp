@@ -220,6 +220,12 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         profile.gyro = sensor("gyro", "gyroFailsAfter");
         profile.accelerometer = sensor("accelerometer", "accelerometerFailsAfter");
     }
+    if (root.has("vendors")) {
+        profile.vendors = root.object("vendors");
+        Reader vendors(profile.vendors, QStringLiteral("vendors."), error);
+        for (const char* vendor : {"wechat", "qq", "weibo", "apple", "oneKey"})
+            vendors.object(vendor);
+    }
     if (!root.ok()) return std::nullopt;
     if (profile.network.isEmpty()) {
         *error = QStringLiteral("\"network\" must be wifi, none or a radio technology");

@@ -3,6 +3,7 @@
 #include "platform/CellularData.h"
 #include "platform/Contacts.h"
 
+#include <QJsonObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,9 @@ struct DeviceProfile {
     std::optional<MotionSensor> gyro;
     /// Acceleration in units of gravity; none when the device has no accelerometer.
     std::optional<MotionSensor> accelerometer;
+    /// What the vendors' sign-in and sharing clients answer, by vendor ("wechat", "qq",
+    /// "weibo", "apple", "oneKey"); a vendor or an answer left out never answers.
+    QJsonObject vendors;
 
     /// Reads a profile; on failure `error` says what is wrong in one line.
     static std::optional<DeviceProfile> load(const QString& path, QString* error);

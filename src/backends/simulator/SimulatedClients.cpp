@@ -72,23 +72,3 @@ void SimulatedAnalytics::start(const QString& appKey) {
 void SimulatedAdNetwork::setAppId(const QString& appId) {
     journal::call(QStringLiteral("ads.setAppId"), {{QStringLiteral("appId"), orNull(appId)}});
 }
-
-void SimulatedSocialClient::enableDebugMode() {
-    journal::call(m_name + QStringLiteral(".debugMode"));
-}
-
-void SimulatedSocialClient::registerApp(const QString& appId, const QString& universalLink) {
-    QJsonObject fields{{QStringLiteral("appId"), orNull(appId)}};
-    if (!universalLink.isNull()) fields.insert(QStringLiteral("universalLink"), universalLink);
-    journal::call(m_name + QStringLiteral(".registerApp"), fields);
-}
-
-bool SimulatedSocialClient::handleOpenUrl(const QString&) {
-    return false;
-}
-
-// The vendor's app is not there to take a link back; the journal shows that it was offered.
-bool SimulatedSocialClient::handleUniversalLink(const QString& address) {
-    journal::call(m_name + QStringLiteral(".universalLink"), {{QStringLiteral("url"), address}});
-    return false;
-}

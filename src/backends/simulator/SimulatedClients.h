@@ -46,17 +46,3 @@ class SimulatedAdNetwork : public platform::AdNetwork {
 public:
     void setAppId(const QString& appId) override;
 };
-
-/// A social platform's client, journalled under its platform's name. Without its app on the
-/// device it takes no callbacks.
-class SimulatedSocialClient : public platform::SocialClient {
-public:
-    explicit SimulatedSocialClient(QString name) : m_name(std::move(name)) {}
-    void enableDebugMode() override;
-    void registerApp(const QString& appId, const QString& universalLink) override;
-    bool handleOpenUrl(const QString& address) override;
-    bool handleUniversalLink(const QString& address) override;
-
-private:
-    QString m_name;
-};

@@ -15,6 +15,7 @@
 #include "web/commands/PhotoCommands.h"
 #include "web/commands/ResourceCommands.h"
 #include "web/commands/ScanCommands.h"
+#include "web/commands/SignInCommands.h"
 #include "web/commands/SystemCommands.h"
 #include "web/commands/SystemControlCommands.h"
 #include "web/commands/SystemShare.h"
@@ -33,7 +34,7 @@ namespace {
 // clang-format off
 constexpr Command table[] = {
     {"share",                  alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"login",                  alertUnless("is_login", "没有开启其他平台登录功能"),             nullptr},
+    {"login",                  alertUnless("is_login", "没有开启其他平台登录功能"),             login},
     {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
     {"qrcoder",                checkedByHandler("is_qcode", "没有开启扫码功能"),                jsScanQRCode},
     {"cleanCache",             checkedByHandler("JSControlCleanCache", "没有开启清除缓存功能"), jsCleanCache},
@@ -134,15 +135,15 @@ constexpr Command table[] = {
     {"systemShareImg",         always,                                                          nullptr},
     {"systemShareImgs",        always,                                                          nullptr},
     {"jsAIRecognition",        alertUnless("isBaiduAITextios", "没有开启AI文字识别功能"),       nullptr},
-    {"OXlogin",                alertUnless("isOXSai", "没有开启一键登录"),                      nullptr},
-    {"SmsStart",               alertUnless("isOXSai", "没有开启短信验证登录"),                  nullptr},
-    {"SmsCheck",               alertUnless("isOXSai", "没有开启短信验证登录"),                  nullptr},
+    {"OXlogin",                alertUnless("isOXSai", "没有开启一键登录"),                      oxLogin},
+    {"SmsStart",               alertUnless("isOXSai", "没有开启短信验证登录"),                  smsStart},
+    {"SmsCheck",               alertUnless("isOXSai", "没有开启短信验证登录"),                  smsCheck},
     {"openInterstitial",       always,                                                          nullptr},
     {"loadFullScreenVideoAd",  always,                                                          nullptr},
     {"showFullVoideoAd",       always,                                                          nullptr},
     {"loadRewardVideoAd",      always,                                                          nullptr},
     {"showRewardVideoAd",      always,                                                          nullptr},
-    {"JsSignInWithApple",      alertUnless("JsSignInWithApple", "没有开启苹果登录功能"),        nullptr},
+    {"JsSignInWithApple",      alertUnless("JsSignInWithApple", "没有开启苹果登录功能"),        jsSignInWithApple},
     {"FaceRegister",           alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
     {"FaceDetectLogin",        alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
     {"FaceAccountVerify",      alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
