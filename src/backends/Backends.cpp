@@ -13,9 +13,11 @@
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedControls.h"
 #include "backends/simulator/SimulatedDevice.h"
+#include "backends/simulator/SimulatedFaceKit.h"
 #include "backends/simulator/SimulatedLocation.h"
 #include "backends/simulator/SimulatedMotion.h"
 #include "backends/simulator/SimulatedReachability.h"
+#include "backends/simulator/SimulatedTextRecognition.h"
 #include "backends/simulator/SimulatedUrlOpener.h"
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
@@ -120,6 +122,20 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.wechat = m_wechat.get();
     p.weibo = m_weibo.get();
     p.qq = m_qq.get();
+    installRecognitionKits(device);
+}
+
+// Face and text recognition are closed kits on a phone: simulated on either kind of device,
+// and without a script they pass nothing.
+void Backends::installRecognitionKits(const DeviceProfile& device) {
+    m_faceKit =
+        std::make_unique<SimulatedFaceKit>(device.face.detection, device.face.liveness,
+                                           device.face.framesPerStatus, device.face.landmarks);
+    m_textRecognition = std::make_unique<SimulatedTextRecognition>(
+        device.recognition.picture.isEmpty() ? device.camera : device.recognition.picture,
+        device.recognition.answers);
+    platform::Platform::current().faceKit = m_faceKit.get();
+    platform::Platform::current().textRecognition = m_textRecognition.get();
 }
 
 Backends::~Backends() {

@@ -28,6 +28,8 @@ class MotionSensors;
 class Album;
 class DeviceControls;
 class PushTags;
+class FaceKit;
+class TextRecognitionKit;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -69,4 +71,8 @@ private:
     std::unique_ptr<platform::SocialClient> m_wechat;
     std::unique_ptr<platform::SocialClient> m_weibo;
     std::unique_ptr<platform::SocialClient> m_qq;
+    std::unique_ptr<platform::FaceKit> m_faceKit;
+    std::unique_ptr<platform::TextRecognitionKit> m_textRecognition;
+
+    void installRecognitionKits(const DeviceProfile& device);
 };

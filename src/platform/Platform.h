@@ -20,6 +20,8 @@ class Album;
 class DeviceControls;
 class PushTags;
 class Camera;
+class FaceKit;
+class TextRecognitionKit;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -43,7 +45,9 @@ struct Platform {
     Album* album = nullptr;
     DeviceControls* controls = nullptr;
     PushTags* pushTags = nullptr;
-    Camera* camera = nullptr; // set by the backends that have one; may stay null in tests
+    Camera* camera = nullptr;   // set by the backends that have one; may stay null in tests
+    FaceKit* faceKit = nullptr; // may stay null in tests
+    TextRecognitionKit* textRecognition = nullptr; // may stay null in tests
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

@@ -2,6 +2,8 @@
 
 #include "platform/Contacts.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,24 @@ struct DeviceProfile {
         std::optional<int> failsAfter;
     };
 
+    /// The face kit's script: the status it reports for each analysed frame, in turn.
+    struct Face {
+        QList<int> detection;
+        QList<int> liveness;
+        /// How many frames each scripted status lasts.
+        int framesPerStatus = 1;
+        /// How many landmark points a successful detection reports.
+        int landmarks = 0;
+    };
+    /// The text recognition kit: the picture its capture screen takes, and the answers of its
+    /// card calls by type name ("BANK_CARD", ...), each {"result": {...}} or
+    /// {"error": {"code", "message"}}.
+    struct Recognition {
+        /// A picture, relative to the profile; none cancels every capture.
+        QString picture;
+        QJsonObject answers;
+    };
+
     QSize screen{375, 812};
     double scale = 3.0;
     QString machine = QStringLiteral("x86_64");
@@ -54,6 +74,8 @@ struct DeviceProfile {
     std::optional<MotionSensor> gyro;
     /// Acceleration in units of gravity; none when the device has no accelerometer.
     std::optional<MotionSensor> accelerometer;
+    Face face;
+    Recognition recognition;
 
     /// Reads a profile; on failure `error` says what is wrong in one line.
     static std::optional<DeviceProfile> load(const QString& path, QString* error);
