@@ -18,6 +18,7 @@
 #include "platform/VendorClients.h"
 #include "screens/GXViewController.h"
 #include "screens/ViewController.h"
+#include "services/face/NetAccessModel.h"
 #include "shell/AdBlockList.h"
 #include "shell/BrightnessKeeper.h"
 #include "shell/OpenCounter.h"
@@ -140,6 +141,11 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     if (settings::isOn(QStringLiteral("isTodayOpenNumber"))) getAppOpenNum();
     if (settings::isOn(QStringLiteral("isOpenCsjAd")))
         device().ads->setAppId(settings::text(QStringLiteral("csjad_app_id")));
+    // The face cloud's token is fetched once, at launch.
+    if (settings::isOn(QStringLiteral("isFaceLiveness")))
+        NetAccessModel::sharedInstance().getAccessTokenWithAK(
+            settings::text(QStringLiteral("baidu_face_api_key")),
+            settings::text(QStringLiteral("baidu_face_secret_key")));
     // The address the app was started with is opened like one that arrives later.
     if (!launchUrl.isEmpty()) m_router->handleOpenURL(launchUrl);
 }
