@@ -24,7 +24,7 @@ public:
     /// The type name of a call, as pages and the profile spell it.
     static QString typeName(platform::RecognitionCall call);
     /// The code of the failure for a call that the profile does not script.
-    static constexpr int kNotScripted = 282000;
+    static constexpr int kNotScripted = 900;
 
 private:
     QString m_picture;

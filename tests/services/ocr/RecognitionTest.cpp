@@ -115,7 +115,7 @@ TEST_F(Recognition, CardTypesAnswerWhatTheDeviceScripts) {
     // Unscripted, a card is not recognised.
     start("DRIVING_LICENSE");
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
-    EXPECT_TRUE(answers.at(2).startsWith("error282000:"));
+    EXPECT_TRUE(answers.at(2).startsWith("error900:"));
     EXPECT_EQ(calls("recognition.capture").last().value("screen").toString(), "general");
 }
 
