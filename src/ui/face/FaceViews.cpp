@@ -49,14 +49,14 @@ void CircleView::paintEvent(QPaintEvent*) {
 
 RemindView::RemindView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* icon = new QLabel(this);
+    auto* icon = m_icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("remindIcon"));
     icon->setPixmap(
         QPixmap::fromImage(ImageUtils::getImageResourceForName(QStringLiteral("warning"))));
     icon->setScaledContents(true);
     const int iconTop = (height() - 27) / 2;
     icon->setGeometry(20, iconTop, 27, 27);
-    auto* label = new QLabel(QStringLiteral("请正对手机"), this);
+    auto* label = m_label = new QLabel(QStringLiteral("请正对手机"), this);
     label->setObjectName(QStringLiteral("remindText"));
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
@@ -66,6 +66,14 @@ RemindView::RemindView(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::WindowText, QColor(kFaceOrange));
     label->setPalette(palette);
     label->setGeometry(icon->geometry().right() + 1 + 15, iconTop, 120, 27);
+}
+
+void RemindView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The sign sits in the middle of the box's height, the text beside it.
+    const int iconTop = (height() - 27) / 2;
+    m_icon->setGeometry(20, iconTop, 27, 27);
+    m_label->setGeometry(m_icon->geometry().right() + 1 + 15, iconTop, 120, 27);
 }
 
 void RemindView::paintEvent(QPaintEvent*) {

@@ -41,6 +41,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_icon = nullptr;
+    QLabel* m_label = nullptr;
 };
 
 /// Two white waves moving inside the bottom of the circle while the search runs.
