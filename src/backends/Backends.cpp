@@ -16,10 +16,12 @@
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedControls.h"
 #include "backends/simulator/SimulatedDevice.h"
+#include "backends/simulator/SimulatedFaceKit.h"
 #include "backends/simulator/SimulatedLocation.h"
 #include "backends/simulator/SimulatedMotion.h"
 #include "backends/simulator/SimulatedReachability.h"
 #include "backends/simulator/SimulatedSocial.h"
+#include "backends/simulator/SimulatedTextRecognition.h"
 #include "backends/simulator/SimulatedUrlOpener.h"
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
@@ -150,6 +152,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.apple = m_apple.get();
     p.oneKey = m_oneKey.get();
     p.camera = m_camera.get();
+    installRecognitionKits(device);
 }
 
 // A profile's camera sees the profile's pictures; without a camera in the profile (or
@@ -160,6 +163,19 @@ void Backends::installCamera() {
             std::make_unique<SimulatedCamera>(m_profile->cameraPictures, m_profile->cameraGranted);
     else
         m_camera = std::make_unique<LinuxCamera>();
+}
+
+// Face and text recognition are closed kits on a phone: simulated on either kind of device,
+// and without a script they pass nothing.
+void Backends::installRecognitionKits(const DeviceProfile& device) {
+    m_faceKit =
+        std::make_unique<SimulatedFaceKit>(device.face.detection, device.face.liveness,
+                                           device.face.framesPerStatus, device.face.landmarks);
+    m_textRecognition = std::make_unique<SimulatedTextRecognition>(
+        device.recognition.picture.isEmpty() ? device.camera : device.recognition.picture,
+        device.recognition.answers);
+    platform::Platform::current().faceKit = m_faceKit.get();
+    platform::Platform::current().textRecognition = m_textRecognition.get();
 }
 
 Backends::~Backends() {

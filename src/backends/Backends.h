@@ -33,6 +33,8 @@ class Album;
 class DeviceControls;
 class PushTags;
 class Camera;
+class FaceKit;
+class TextRecognitionKit;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -80,4 +82,8 @@ private:
     std::unique_ptr<platform::OneKeyLogin> m_oneKey;
     std::unique_ptr<platform::CellularData> m_cellular;
     std::unique_ptr<platform::Camera> m_camera;
+    std::unique_ptr<platform::FaceKit> m_faceKit;
+    std::unique_ptr<platform::TextRecognitionKit> m_textRecognition;
+
+    void installRecognitionKits(const DeviceProfile& device);
 };

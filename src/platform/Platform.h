@@ -25,6 +25,8 @@ class DeviceControls;
 class PushTags;
 class Camera;
 class CellularData;
+class FaceKit;
+class TextRecognitionKit;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -52,6 +54,8 @@ struct Platform {
     PushTags* pushTags = nullptr;
     Camera* camera = nullptr;         // set by the backends that have one; may stay null in tests
     CellularData* cellular = nullptr; // may stay null in tests
+    FaceKit* faceKit = nullptr;       // may stay null in tests
+    TextRecognitionKit* textRecognition = nullptr; // may stay null in tests
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

@@ -18,6 +18,7 @@
 #include "platform/SocialClients.h"
 #include "screens/GXViewController.h"
 #include "screens/ViewController.h"
+#include "services/face/NetAccessModel.h"
 #include "services/social/WBLoginAndShare.h"
 #include "services/social/WXLoginAndShare.h"
 #include "shell/AdBlockList.h"
@@ -143,6 +144,11 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     if (settings::isOn(QStringLiteral("isTodayOpenNumber"))) getAppOpenNum();
     if (settings::isOn(QStringLiteral("isOpenCsjAd")))
         device().ads->setAppId(settings::text(QStringLiteral("csjad_app_id")));
+    // The face cloud's token is fetched once, at launch.
+    if (settings::isOn(QStringLiteral("isFaceLiveness")))
+        NetAccessModel::sharedInstance().getAccessTokenWithAK(
+            settings::text(QStringLiteral("baidu_face_api_key")),
+            settings::text(QStringLiteral("baidu_face_secret_key")));
     // The address the app was started with is opened like one that arrives later.
     if (!launchUrl.isEmpty()) m_router->handleOpenURL(launchUrl);
 }

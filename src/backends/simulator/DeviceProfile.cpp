@@ -85,6 +85,39 @@ private:
     QString* m_error;
 };
 
+// "face": the kit's scripted statuses.
+void readFace(const QJsonObject& object, DeviceProfile::Face* face, QString* error) {
+    Reader reader(object, QStringLiteral("face."), error);
+    const auto statuses = [&](const char* key, QList<int>* out) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined()) return;
+        for (const QJsonValue& status : value.toArray()) {
+            if (!status.isDouble() || status.toDouble() < 0 ||
+                status.toDouble() != double(int(status.toDouble())))
+                return reader.fail(key, "a list of status codes");
+            out->append(status.toInt());
+        }
+        if (!value.isArray()) reader.fail(key, "a list of status codes");
+    };
+    statuses("detection", &face->detection);
+    statuses("liveness", &face->liveness);
+    double frames = face->framesPerStatus, landmarks = face->landmarks;
+    reader.number("framesPerStatus", &frames, 1, 1000);
+    reader.number("landmarks", &landmarks, 0, 1000);
+    face->framesPerStatus = int(frames);
+    face->landmarks = int(landmarks);
+}
+
+// "recognition": the capture's picture and the card answers.
+void readRecognition(const QJsonObject& object, const QString& directory,
+                     DeviceProfile::Recognition* recognition, QString* error) {
+    Reader reader(object, QStringLiteral("recognition."), error);
+    reader.text("picture", &recognition->picture);
+    if (!recognition->picture.isEmpty())
+        recognition->picture = QDir(directory).absoluteFilePath(recognition->picture);
+    recognition->answers = reader.object("answers");
+}
+
 } // namespace
 
 std::optional<DeviceProfile> DeviceProfile::load(const QString& path, QString* error) {
@@ -226,6 +259,9 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         for (const char* vendor : {"wechat", "qq", "weibo", "apple", "oneKey"})
             vendors.object(vendor);
     }
+    if (root.has("face")) readFace(root.object("face"), &profile.face, error);
+    if (root.has("recognition"))
+        readRecognition(root.object("recognition"), directory, &profile.recognition, error);
     if (!root.ok()) return std::nullopt;
     if (profile.network.isEmpty()) {
         *error = QStringLiteral("\"network\" must be wifi, none or a radio technology");

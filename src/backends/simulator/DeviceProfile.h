@@ -4,6 +4,7 @@
 #include "platform/Contacts.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,24 @@ struct DeviceProfile {
         double y = 0;
         double z = 0;
         std::optional<int> failsAfter;
+    };
+
+    /// The face kit's script: the status it reports for each analysed frame, in turn.
+    struct Face {
+        QList<int> detection;
+        QList<int> liveness;
+        /// How many frames each scripted status lasts.
+        int framesPerStatus = 1;
+        /// How many landmark points a successful detection reports.
+        int landmarks = 0;
+    };
+    /// The text recognition kit: the picture its capture screen takes, and the answers of its
+    /// card calls by type name ("BANK_CARD", ...), each {"result": {...}} or
+    /// {"error": {"code", "message"}}.
+    struct Recognition {
+        /// A picture, relative to the profile; none cancels every capture.
+        QString picture;
+        QJsonObject answers;
     };
 
     QSize screen{375, 812};
@@ -67,6 +86,8 @@ struct DeviceProfile {
     /// What the vendors' sign-in and sharing clients answer, by vendor ("wechat", "qq",
     /// "weibo", "apple", "oneKey"); a vendor or an answer left out never answers.
     QJsonObject vendors;
+    Face face;
+    Recognition recognition;
 
     /// Reads a profile; on failure `error` says what is wrong in one line.
     static std::optional<DeviceProfile> load(const QString& path, QString* error);

@@ -8,11 +8,13 @@
 #include "web/commands/ContactCommands.h"
 #include "web/commands/DeviceCommands.h"
 #include "web/commands/DownloadCommands.h"
+#include "web/commands/FaceCommands.h"
 #include "web/commands/LocationCommands.h"
 #include "web/commands/MapCommands.h"
 #include "web/commands/MotionCommands.h"
 #include "web/commands/NetworkCommands.h"
 #include "web/commands/PhotoCommands.h"
+#include "web/commands/RecognitionCommands.h"
 #include "web/commands/ResourceCommands.h"
 #include "web/commands/ScanCommands.h"
 #include "web/commands/SignInCommands.h"
@@ -134,7 +136,7 @@ constexpr Command table[] = {
     {"systemShareTxt",         always,                                                          nullptr},
     {"systemShareImg",         always,                                                          nullptr},
     {"systemShareImgs",        always,                                                          nullptr},
-    {"jsAIRecognition",        alertUnless("isBaiduAITextios", "没有开启AI文字识别功能"),       nullptr},
+    {"jsAIRecognition",        alertUnless("isBaiduAITextios", "没有开启AI文字识别功能"),       jsAIRecognition},
     {"OXlogin",                alertUnless("isOXSai", "没有开启一键登录"),                      oxLogin},
     {"SmsStart",               alertUnless("isOXSai", "没有开启短信验证登录"),                  smsStart},
     {"SmsCheck",               alertUnless("isOXSai", "没有开启短信验证登录"),                  smsCheck},
@@ -144,10 +146,10 @@ constexpr Command table[] = {
     {"loadRewardVideoAd",      always,                                                          nullptr},
     {"showRewardVideoAd",      always,                                                          nullptr},
     {"JsSignInWithApple",      alertUnless("JsSignInWithApple", "没有开启苹果登录功能"),        jsSignInWithApple},
-    {"FaceRegister",           alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
-    {"FaceDetectLogin",        alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
-    {"FaceAccountVerify",      alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
-    {"FaceLiveness",           always,                                                          nullptr},
+    {"FaceRegister",           alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           faceRegister},
+    {"FaceDetectLogin",        alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           faceDetectLogin},
+    {"FaceAccountVerify",      alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           faceAccountVerify},
+    {"FaceLiveness",           always,                                                          faceLiveness},
 };
 // clang-format on
 
