@@ -9,6 +9,7 @@
 #include "backends/linux/LinuxUrlOpener.h"
 #include "backends/linux/SecretServiceKeychain.h"
 #include "backends/simulator/DeviceScreen.h"
+#include "backends/simulator/SimulatedAds.h"
 #include "backends/simulator/SimulatedAudioSession.h"
 #include "backends/simulator/SimulatedClients.h"
 #include "backends/simulator/SimulatedControls.h"
@@ -16,6 +17,7 @@
 #include "backends/simulator/SimulatedLocation.h"
 #include "backends/simulator/SimulatedMotion.h"
 #include "backends/simulator/SimulatedReachability.h"
+#include "backends/simulator/SimulatedStore.h"
 #include "backends/simulator/SimulatedUrlOpener.h"
 #include "base/Bundle.h"
 #include "base/EventChannel.h"
@@ -94,7 +96,10 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     m_crash = std::make_unique<SimulatedCrashReporter>();
     m_analytics = std::make_unique<SimulatedAnalytics>(QStringLiteral("analytics"));
     m_statistics = std::make_unique<SimulatedAnalytics>(QStringLiteral("statistics"));
-    m_ads = std::make_unique<SimulatedAdNetwork>();
+    m_ads = std::make_unique<SimulatedAdNetwork>(device.adFill);
+    // Linux has no store of its own: without a profile it is one that allows no payments.
+    m_store = std::make_unique<SimulatedStore>(device.store, Folders::current().device() +
+                                                                 QStringLiteral("/store"));
     m_wechat = std::make_unique<SimulatedSocialClient>(QStringLiteral("wechat"));
     m_weibo = std::make_unique<SimulatedSocialClient>(QStringLiteral("weibo"));
     m_qq = std::make_unique<SimulatedSocialClient>(QStringLiteral("qq"));
@@ -120,6 +125,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.wechat = m_wechat.get();
     p.weibo = m_weibo.get();
     p.qq = m_qq.get();
+    p.store = m_store.get();
 }
 
 Backends::~Backends() {

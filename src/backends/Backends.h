@@ -28,6 +28,7 @@ class MotionSensors;
 class Album;
 class DeviceControls;
 class PushTags;
+class Store;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -69,4 +70,5 @@ private:
     std::unique_ptr<platform::SocialClient> m_wechat;
     std::unique_ptr<platform::SocialClient> m_weibo;
     std::unique_ptr<platform::SocialClient> m_qq;
+    std::unique_ptr<platform::Store> m_store;
 };

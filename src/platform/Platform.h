@@ -20,6 +20,7 @@ class Album;
 class DeviceControls;
 class PushTags;
 class Camera;
+class Store;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -44,6 +45,7 @@ struct Platform {
     DeviceControls* controls = nullptr;
     PushTags* pushTags = nullptr;
     Camera* camera = nullptr; // set by the backends that have one; may stay null in tests
+    Store* store = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

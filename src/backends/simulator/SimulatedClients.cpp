@@ -69,10 +69,6 @@ void SimulatedAnalytics::start(const QString& appKey) {
     journal::call(m_name + QStringLiteral(".start"), {{QStringLiteral("appKey"), orNull(appKey)}});
 }
 
-void SimulatedAdNetwork::setAppId(const QString& appId) {
-    journal::call(QStringLiteral("ads.setAppId"), {{QStringLiteral("appId"), orNull(appId)}});
-}
-
 void SimulatedSocialClient::enableDebugMode() {
     journal::call(m_name + QStringLiteral(".debugMode"));
 }

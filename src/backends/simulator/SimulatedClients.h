@@ -41,12 +41,6 @@ private:
     QString m_name;
 };
 
-/// The advertising network's client.
-class SimulatedAdNetwork : public platform::AdNetwork {
-public:
-    void setAppId(const QString& appId) override;
-};
-
 /// A social platform's client, journalled under its platform's name. Without its app on the
 /// device it takes no callbacks.
 class SimulatedSocialClient : public platform::SocialClient {

@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "ui/Alerts.h"
+#include "web/commands/AdCommands.h"
 #include "web/commands/AppCommands.h"
 #include "web/commands/CacheCommands.h"
 #include "web/commands/ChromeCommands.h"
@@ -12,6 +13,7 @@
 #include "web/commands/MapCommands.h"
 #include "web/commands/MotionCommands.h"
 #include "web/commands/NetworkCommands.h"
+#include "web/commands/PayCommands.h"
 #include "web/commands/ResourceCommands.h"
 #include "web/commands/SystemCommands.h"
 #include "web/commands/SystemControlCommands.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr Command table[] = {
     {"share",                  alertUnless("is_share", "没有开启分享功能"),                     nullptr},
     {"login",                  alertUnless("is_login", "没有开启其他平台登录功能"),             nullptr},
-    {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
+    {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       jsPay},
     {"qrcoder",                checkedByHandler("is_qcode", "没有开启扫码功能"),                nullptr},
     {"cleanCache",             checkedByHandler("JSControlCleanCache", "没有开启清除缓存功能"), jsCleanCache},
     {"controlBottomTabLayout", alertUnless("JSControlTabBar", "没有开启隐藏菜单栏功能"),        controlBottomTabLayout},
@@ -110,9 +112,9 @@ constexpr Command table[] = {
     {"QRCodeAlbum",            alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
     {"QRCodeImgUrl",           alertUnless("is_qcode", "没有开启扫码功能"),                     nullptr},
     {"OpenWindow",             alertUnless("apiNewWind", "没有开启新窗口功能"),                 openWindow},
-    {"IAP",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
-    {"RestoredIAP",            always,                                                          nullptr},
-    {"WXPay",                  alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
+    {"IAP",                    alertUnless("is_pay", "没有开启支付功能"),                       inAppPurchase},
+    {"RestoredIAP",            always,                                                          restoredInAppPurchase},
+    {"WXPay",                  alertUnless("is_pay", "没有开启支付功能"),                       wxPay},
     {"CloseTopWindow",         always,                                                          closeTopWindow},
     {"CloseTopWindowRefresh",  always,                                                          closeTopWindowRefresh},
     {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
@@ -134,11 +136,11 @@ constexpr Command table[] = {
     {"OXlogin",                alertUnless("isOXSai", "没有开启一键登录"),                      nullptr},
     {"SmsStart",               alertUnless("isOXSai", "没有开启短信验证登录"),                  nullptr},
     {"SmsCheck",               alertUnless("isOXSai", "没有开启短信验证登录"),                  nullptr},
-    {"openInterstitial",       always,                                                          nullptr},
-    {"loadFullScreenVideoAd",  always,                                                          nullptr},
-    {"showFullVoideoAd",       always,                                                          nullptr},
-    {"loadRewardVideoAd",      always,                                                          nullptr},
-    {"showRewardVideoAd",      always,                                                          nullptr},
+    {"openInterstitial",       always,                                                          openInterstitial},
+    {"loadFullScreenVideoAd",  always,                                                          loadFullScreenVideoAd},
+    {"showFullVoideoAd",       always,                                                          showFullVoideoAd},
+    {"loadRewardVideoAd",      always,                                                          loadRewardVideoAd},
+    {"showRewardVideoAd",      always,                                                          showRewardVideoAd},
     {"JsSignInWithApple",      alertUnless("JsSignInWithApple", "没有开启苹果登录功能"),        nullptr},
     {"FaceRegister",           alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
     {"FaceDetectLogin",        alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           nullptr},
