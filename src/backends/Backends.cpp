@@ -10,6 +10,7 @@
 #include "backends/linux/LinuxUrlOpener.h"
 #include "backends/linux/SecretServiceKeychain.h"
 #include "backends/simulator/DeviceScreen.h"
+#include "backends/simulator/SimulatedAds.h"
 #include "backends/simulator/SimulatedAudioSession.h"
 #include "backends/simulator/SimulatedCamera.h"
 #include "backends/simulator/SimulatedCellularData.h"
@@ -21,6 +22,7 @@
 #include "backends/simulator/SimulatedMotion.h"
 #include "backends/simulator/SimulatedReachability.h"
 #include "backends/simulator/SimulatedSocial.h"
+#include "backends/simulator/SimulatedStore.h"
 #include "backends/simulator/SimulatedTextRecognition.h"
 #include "backends/simulator/SimulatedUrlOpener.h"
 #include "base/Bundle.h"
@@ -106,7 +108,10 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     m_crash = std::make_unique<SimulatedCrashReporter>();
     m_analytics = std::make_unique<SimulatedAnalytics>(QStringLiteral("analytics"));
     m_statistics = std::make_unique<SimulatedAnalytics>(QStringLiteral("statistics"));
-    m_ads = std::make_unique<SimulatedAdNetwork>();
+    m_ads = std::make_unique<SimulatedAdNetwork>(device.adFill);
+    // Linux has no store of its own: without a profile it is one that allows no payments.
+    m_store = std::make_unique<SimulatedStore>(device.store, Folders::current().device() +
+                                                                 QStringLiteral("/store"));
     // The vendors' apps send the user back by opening an address in this app, as the phone
     // would: through the app's own event socket.
     const simulated_social::ReturnPath back = [](const QString& address) {
@@ -151,6 +156,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.qq = m_qq.get();
     p.apple = m_apple.get();
     p.oneKey = m_oneKey.get();
+    p.store = m_store.get();
     p.camera = m_camera.get();
     installRecognitionKits(device);
 }

@@ -35,6 +35,7 @@ class PushTags;
 class Camera;
 class FaceKit;
 class TextRecognitionKit;
+class Store;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -86,4 +87,5 @@ private:
     std::unique_ptr<platform::TextRecognitionKit> m_textRecognition;
 
     void installRecognitionKits(const DeviceProfile& device);
+    std::unique_ptr<platform::Store> m_store;
 };

@@ -27,6 +27,7 @@ class Camera;
 class CellularData;
 class FaceKit;
 class TextRecognitionKit;
+class Store;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -56,6 +57,7 @@ struct Platform {
     CellularData* cellular = nullptr; // may stay null in tests
     FaceKit* faceKit = nullptr;       // may stay null in tests
     TextRecognitionKit* textRecognition = nullptr; // may stay null in tests
+    Store* store = nullptr;
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -41,11 +42,64 @@ public:
     virtual void start(const QString& appKey) = 0;
 };
 
-/// The advertising network's client, as far as start-up configures it.
+/// What an advertisement tells its listener. Every kind reports loading and rendering; the
+/// videos also report their playback, the rewarded one its reward.
+enum class AdEvent {
+    Loaded,
+    LoadFailed,
+    Rendered,
+    RenderFailed,
+    VideoDownloaded,
+    WillShow,
+    Shown,
+    Clicked,
+    SkipClicked,
+    WillClose,
+    Closed,
+    PlaybackFinished,
+    RewardVerified,
+    RewardFailed,
+};
+
+/// Why an advertisement failed to load or render.
+struct AdError {
+    qint64 code = 0;
+    QString description;
+};
+
+/// What a rewarded video gives the user, as the network hands it to its reward server.
+struct AdReward {
+    QString userId;
+    QString name;
+    int amount = 0;
+    QString extra;
+};
+
+/// One advertisement of the network, for one slot: loaded once, then shown over the app.
+class Ad {
+public:
+    using Listener = std::function<void(AdEvent event, const AdError* error)>;
+
+    virtual ~Ad() = default;
+    /// Hears the advertisement's events, which come through the event loop.
+    virtual void setListener(Listener listener) = 0;
+    virtual void load() = 0;
+    /// Shows it over the app's window. An advertisement that did not load shows nothing.
+    virtual void show() = 0;
+};
+
+/// The advertising network's client.
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
     virtual void setAppId(const QString& appId) = 0;
+
+    /// An interstitial of the given size in points.
+    virtual std::unique_ptr<Ad> createInterstitial(const QString& slotId, double width,
+                                                   double height) = 0;
+    virtual std::unique_ptr<Ad> createFullscreenVideo(const QString& slotId) = 0;
+    virtual std::unique_ptr<Ad> createRewardedVideo(const QString& slotId,
+                                                    const AdReward& reward) = 0;
 };
 
 /// A social platform's client: registration and the addresses it sends back to the app.

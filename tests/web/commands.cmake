@@ -20,3 +20,7 @@ appshell_test(devcmds_test
 appshell_test(chromecmds_test
   SOURCES commands/CommandFixtures.h commands/ChromeCommandsTest.cpp
   LINKS appshell_web)
+# Payments and advertisements, against the simulated advertising network.
+appshell_test(storecmds_test
+  SOURCES commands/CommandFixtures.h commands/PayAdCommandsTest.cpp
+  LINKS appshell_web appshell_backends)

@@ -72,6 +72,16 @@ public:
         *z = list[2].toDouble();
         return true;
     }
+    void texts(const char* key, QStringList* out) {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (value.isUndefined()) return;
+        const QJsonArray list = value.toArray();
+        if (!value.isArray()) return fail(key, "a list of texts");
+        for (const QJsonValue& item : list) {
+            if (!item.isString()) return fail(key, "a list of texts");
+            out->append(item.toString());
+        }
+    }
     bool has(const char* key) const { return m_object.contains(QLatin1String(key)); }
     void fail(const char* key, const char* what) {
         if (ok())
@@ -262,6 +272,25 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
     if (root.has("face")) readFace(root.object("face"), &profile.face, error);
     if (root.has("recognition"))
         readRecognition(root.object("recognition"), directory, &profile.recognition, error);
+    if (root.has("store")) {
+        const QJsonObject store = root.object("store");
+        Reader reader(store, QStringLiteral("store."), error);
+        reader.boolean("payments", &profile.store.payments);
+        reader.boolean("sandbox", &profile.store.sandbox);
+        using Outcome = Store::Outcome;
+        static const char* const names[] = {"purchased", "failed", "deferred"};
+        static const Outcome values[] = {Outcome::Purchased, Outcome::Failed, Outcome::Deferred};
+        reader.choice("outcome", names, values, &profile.store.outcome);
+        reader.texts("products", &profile.store.products);
+        reader.texts("owned", &profile.store.owned);
+        reader.number("settleAfter", &profile.store.settleAfter, 0, 600);
+    }
+    if (root.has("ads")) {
+        Reader ads(root.object("ads"), QStringLiteral("ads."), error);
+        static const char* const names[] = {"fails", "renders", "renderFails"};
+        static const AdFill values[] = {AdFill::Fails, AdFill::Renders, AdFill::RenderFails};
+        ads.choice("load", names, values, &profile.adFill);
+    }
     if (!root.ok()) return std::nullopt;
     if (profile.network.isEmpty()) {
         *error = QStringLiteral("\"network\" must be wifi, none or a radio technology");

@@ -51,6 +51,23 @@ struct DeviceProfile {
         QString picture;
         QJsonObject answers;
     };
+    /// The device's store and the account signed in to it.
+    struct Store {
+        /// What becomes of every payment the app adds.
+        enum class Outcome { Purchased, Failed, Deferred };
+        bool payments = false;
+        /// The identifiers of the products it sells.
+        QStringList products;
+        Outcome outcome = Outcome::Failed;
+        /// A test account: the store's receipts say so.
+        bool sandbox = false;
+        /// Products the account bought before, which restoring reports.
+        QStringList owned;
+        /// Seconds the buyer spends on the payment sheet before the payment settles.
+        double settleAfter = 0;
+    };
+    /// How the advertising network serves every advertisement the app loads.
+    enum class AdFill { Fails, Renders, RenderFails };
 
     QSize screen{375, 812};
     double scale = 3.0;
@@ -88,6 +105,8 @@ struct DeviceProfile {
     QJsonObject vendors;
     Face face;
     Recognition recognition;
+    Store store;
+    AdFill adFill = AdFill::Fails;
 
     /// Reads a profile; on failure `error` says what is wrong in one line.
     static std::optional<DeviceProfile> load(const QString& path, QString* error);

@@ -68,7 +68,3 @@ void SimulatedCrashReporter::setUserValue(const QString& key, const QString& val
 void SimulatedAnalytics::start(const QString& appKey) {
     journal::call(m_name + QStringLiteral(".start"), {{QStringLiteral("appKey"), orNull(appKey)}});
 }
-
-void SimulatedAdNetwork::setAppId(const QString& appId) {
-    journal::call(QStringLiteral("ads.setAppId"), {{QStringLiteral("appId"), orNull(appId)}});
-}

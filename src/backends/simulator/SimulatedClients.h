@@ -40,9 +40,3 @@ public:
 private:
     QString m_name;
 };
-
-/// The advertising network's client.
-class SimulatedAdNetwork : public platform::AdNetwork {
-public:
-    void setAppId(const QString& appId) override;
-};

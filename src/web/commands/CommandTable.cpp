@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "ui/Alerts.h"
+#include "web/commands/AdCommands.h"
 #include "web/commands/AppCommands.h"
 #include "web/commands/CacheCommands.h"
 #include "web/commands/ChromeCommands.h"
@@ -13,6 +14,7 @@
 #include "web/commands/MapCommands.h"
 #include "web/commands/MotionCommands.h"
 #include "web/commands/NetworkCommands.h"
+#include "web/commands/PayCommands.h"
 #include "web/commands/PhotoCommands.h"
 #include "web/commands/RecognitionCommands.h"
 #include "web/commands/ResourceCommands.h"
@@ -37,7 +39,7 @@ namespace {
 constexpr Command table[] = {
     {"share",                  alertUnless("is_share", "没有开启分享功能"),                     nullptr},
     {"login",                  alertUnless("is_login", "没有开启其他平台登录功能"),             login},
-    {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
+    {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       jsPay},
     {"qrcoder",                checkedByHandler("is_qcode", "没有开启扫码功能"),                jsScanQRCode},
     {"cleanCache",             checkedByHandler("JSControlCleanCache", "没有开启清除缓存功能"), jsCleanCache},
     {"controlBottomTabLayout", alertUnless("JSControlTabBar", "没有开启隐藏菜单栏功能"),        controlBottomTabLayout},
@@ -116,9 +118,9 @@ constexpr Command table[] = {
     {"QRCodeAlbum",            alertUnless("is_qcode", "没有开启扫码功能"),                     jsQrcodeFormImg},
     {"QRCodeImgUrl",           alertUnless("is_qcode", "没有开启扫码功能"),                     qrcodeFromIMGUrl},
     {"OpenWindow",             alertUnless("apiNewWind", "没有开启新窗口功能"),                 openWindow},
-    {"IAP",                    alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
-    {"RestoredIAP",            always,                                                          nullptr},
-    {"WXPay",                  alertUnless("is_pay", "没有开启支付功能"),                       nullptr},
+    {"IAP",                    alertUnless("is_pay", "没有开启支付功能"),                       inAppPurchase},
+    {"RestoredIAP",            always,                                                          restoredInAppPurchase},
+    {"WXPay",                  alertUnless("is_pay", "没有开启支付功能"),                       wxPay},
     {"CloseTopWindow",         always,                                                          closeTopWindow},
     {"CloseTopWindowRefresh",  always,                                                          closeTopWindowRefresh},
     {"DownloadFile",           alertUnless("isjsDownloadFile", "没有开启下载功能"),             jsSaveImageAndVideoWithArray},
@@ -140,11 +142,11 @@ constexpr Command table[] = {
     {"OXlogin",                alertUnless("isOXSai", "没有开启一键登录"),                      oxLogin},
     {"SmsStart",               alertUnless("isOXSai", "没有开启短信验证登录"),                  smsStart},
     {"SmsCheck",               alertUnless("isOXSai", "没有开启短信验证登录"),                  smsCheck},
-    {"openInterstitial",       always,                                                          nullptr},
-    {"loadFullScreenVideoAd",  always,                                                          nullptr},
-    {"showFullVoideoAd",       always,                                                          nullptr},
-    {"loadRewardVideoAd",      always,                                                          nullptr},
-    {"showRewardVideoAd",      always,                                                          nullptr},
+    {"openInterstitial",       always,                                                          openInterstitial},
+    {"loadFullScreenVideoAd",  always,                                                          loadFullScreenVideoAd},
+    {"showFullVoideoAd",       always,                                                          showFullVoideoAd},
+    {"loadRewardVideoAd",      always,                                                          loadRewardVideoAd},
+    {"showRewardVideoAd",      always,                                                          showRewardVideoAd},
     {"JsSignInWithApple",      alertUnless("JsSignInWithApple", "没有开启苹果登录功能"),        jsSignInWithApple},
     {"FaceRegister",           alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           faceRegister},
     {"FaceDetectLogin",        alertUnless("isFaceLiveness", "没有开启人脸识别功能"),           faceDetectLogin},

@@ -1,0 +1,16 @@
+#include "services/pay/AboutRm.h"
+
+AboutRm& AboutRm::sharedwap() {
+    static AboutRm adapter;
+    return adapter;
+}
+
+void AboutRm::jswap(const QVariantMap&) {}
+
+void AboutRm::wwPost(const QVariantMap&) {}
+
+void AboutRm::jsap(const QString&, Finish) {}
+
+bool AboutRm::apCallbackURL(const QString&) {
+    return false;
+}
