@@ -550,6 +550,8 @@ void ViewController::webViewDidStartLoad(PWKWebView* container) {
 void ViewController::webViewDidFinishLoad(PWKWebView* container) {
     firstLoadState = 2;
     saved_cookies::saveCookies();
+    // A failed load may have stopped the menu's pan; a page that arrives brings it back.
+    if (SideMenuHost* menu = slideContainer()) menu->setCanPanShowLeft(true);
     if (!m_navView->titleLabel()->text().isEmpty() ||
         !settings::isOn(QStringLiteral("is_nav_menu")) ||
         !settings::isOn(QStringLiteral("isNavTitle")))
@@ -604,6 +606,10 @@ void ViewController::webViewDidFailLoad(PWKWebView* container, const platform::L
     m_failPage->showError(error);
     container->hide();
     layOut();
+    // Over a failed page with history the pan is the page's way back, not the menu's.
+    if (settings::isOn(QStringLiteral("is_bottom_menu")))
+        if (SideMenuHost* menu = slideContainer())
+            menu->setCanPanShowLeft(!container->myWebView()->canGoBack());
 }
 
 void ViewController::watchNetwork() {

@@ -17,6 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/SocialClients.h"
 #include "screens/GXViewController.h"
+#include "screens/SliderViewController.h"
 #include "screens/ViewController.h"
 #include "services/face/NetAccessModel.h"
 #include "services/social/WBLoginAndShare.h"
@@ -25,6 +26,7 @@
 #include "shell/BrightnessKeeper.h"
 #include "shell/OpenCounter.h"
 #include "shell/RootNavigationContoller.h"
+#include "shell/SlideSetup.h"
 #include "shell/UrlRouter.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
@@ -224,20 +226,25 @@ void AppDelegate::setLeftView() {
     m_window = std::make_unique<ui::PhoneWindow>();
     auto* root = new RootNavigationContoller();
     m_root = root;
+    SliderViewController* slider = SliderViewController::sharedSliderController();
+    slider->setCanShowLeft(settings::integer(QStringLiteral("is_left_menu")) != 0);
     // The main pane: the tab bar controller in tab mode, else one page screen on the main
     // address.
     if (settings::isOn(QStringLiteral("is_bottom_menu"))) {
-        root->setRoot(new GXViewController());
-        m_window->setRootScreen(root);
-        return;
+        slider->setMainVC(new GXViewController());
+    } else {
+        auto* main = new ViewController();
+        main->setTitleColor(
+            setting::directColour(settings::value(QStringLiteral("NavBarTitleColor"))));
+        if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("0"))
+            main->setNavBgColor(
+                setting::directColour(settings::value(QStringLiteral("NavBarBgColor")),
+                                      settings::number(QStringLiteral("NavBarAlpha"))));
+        main->setBeginUrl(settings::text(QStringLiteral("MainUrl")));
+        slider->setMainVC(main);
     }
-    auto* main = new ViewController();
-    main->setTitleColor(setting::directColour(settings::value(QStringLiteral("NavBarTitleColor"))));
-    if (settings::text(QStringLiteral("navBackgroundType")) == QLatin1String("0"))
-        main->setNavBgColor(setting::directColour(settings::value(QStringLiteral("NavBarBgColor")),
-                                                  settings::number(QStringLiteral("NavBarAlpha"))));
-    main->setBeginUrl(settings::text(QStringLiteral("MainUrl")));
-    root->setRoot(main);
+    setUpSlideContainer(slider, m_window->size());
+    root->setRoot(slider);
     m_window->setRootScreen(root);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/GestureArbiter.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineF>
 #include <QTouchEvent>
@@ -9,6 +10,17 @@
 #include <limits>
 
 namespace ui {
+
+namespace {
+// Whether the window hands a touch on `widget` over as a touch rather than as mouse events.
+bool takesTouches(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_AcceptTouchEvents)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+} // namespace
 
 GestureArbiter::GestureArbiter(QWindow* window, QObject* parent)
     : QObject(parent), m_window(window) {
@@ -59,18 +71,42 @@ void GestureArbiter::setClock(Clock clock) {
     m_clock = std::move(clock);
 }
 
-QWidget* GestureArbiter::scrollableAt(const QPointF& globalPosition) const {
-    for (qsizetype i = m_scrollables.size() - 1; i >= 0; --i) {
-        QWidget* widget = m_scrollables.at(i);
-        if (!widget || !widget->isVisible()) continue;
-        if (widget->window()->windowHandle() != m_window) continue;
-        if (widget->rect().contains(widget->mapFromGlobal(globalPosition).toPoint())) return widget;
+// The widget a touch at `globalPosition` reaches, as the window delivers it.
+QWidget* GestureArbiter::touchedWidget(const QPointF& globalPosition) const {
+    for (const auto& widget : m_scrollables) {
+        if (!widget || widget->window()->windowHandle() != m_window) continue;
+        QWidget* top = widget->window();
+        QWidget* leaf = top->childAt(top->mapFromGlobal(globalPosition).toPoint());
+        return leaf ? leaf : top;
     }
     return nullptr;
 }
 
+QWidget* GestureArbiter::scrollableAt(QWidget* touched) const {
+    for (QWidget* widget = touched; widget; widget = widget->parentWidget()) {
+        if (m_scrollables.contains(widget) && widget->isVisible()) return widget;
+    }
+    return nullptr;
+}
+
+std::optional<QPointF> GestureArbiter::touchStart() const {
+    if (!m_touched) return std::nullopt;
+    return m_start;
+}
+
+void GestureArbiter::claimTouch() {
+    if (!m_touched || m_claimed) return;
+    m_claimed = true;
+    if (!m_touchTaken || !m_window) return;
+    // The window sends the cancel on to every widget that holds a point of this touch.
+    QTouchEvent cancel(QEvent::TouchCancel, m_device);
+    m_cancelling = true;
+    QCoreApplication::sendEvent(m_window, &cancel);
+    m_cancelling = false;
+}
+
 bool GestureArbiter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_window) return false;
+    if (watched != m_window || m_cancelling) return false;
     switch (event->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -86,10 +122,13 @@ bool GestureArbiter::eventFilter(QObject* watched, QEvent* event) {
         if (m_touched) end(m_samples.empty() ? m_start : m_samples.back().position, true);
         return false;
     }
+    const bool wasClaimed = m_claimed;
     for (const QEventPoint& point : touch->points()) {
         if (point.state() == QEventPoint::Pressed && !m_touched) {
-            if (QWidget* widget = scrollableAt(point.globalPosition()))
-                begin(widget, point.id(), point.globalPosition());
+            QWidget* touched = touchedWidget(point.globalPosition());
+            if (QWidget* widget = scrollableAt(touched))
+                begin(widget, point.id(), point.globalPosition(), takesTouches(touched),
+                      touch->pointingDevice());
             continue;
         }
         if (!m_touched || point.id() != m_pointId) continue;
@@ -99,16 +138,21 @@ bool GestureArbiter::eventFilter(QObject* watched, QEvent* event) {
             move(point.globalPosition());
         }
     }
-    return false;
+    // A claimed touch that took a widget goes on to the pan only; the widget had its cancel.
+    return (wasClaimed || m_claimed) && m_touchTaken;
 }
 
-void GestureArbiter::begin(QWidget* widget, int pointId, const QPointF& position) {
+void GestureArbiter::begin(QWidget* widget, int pointId, const QPointF& position, bool taken,
+                           const QPointingDevice* device) {
     // A finger on a flying content stops it; the next drag starts afresh.
     stopDecelerating();
     m_touched = widget;
     m_pointId = pointId;
     m_start = position;
     m_dragging = false;
+    m_claimed = false;
+    m_touchTaken = taken;
+    m_device = device;
     m_samples.clear();
     m_samples.push_back({position, m_clock()});
     m_longPress.start();
@@ -164,6 +208,7 @@ void GestureArbiter::end(const QPointF& position, bool cancelled) {
     m_longPress.stop();
     QPointer<QWidget> widget = std::exchange(m_touched, nullptr);
     m_pointId = -1;
+    m_claimed = false;
     if (!m_dragging || !widget) {
         m_dragging = false;
         return;

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 
+class QPointingDevice;
 class QWidget;
 class QWindow;
 
@@ -17,7 +19,9 @@ namespace ui {
 /// Watches the touches on one window and tells drags of registered scrollable widgets apart:
 /// when a drag begins, when the finger lifts (and whether the content flies on), and when a
 /// flung content has come to rest. The engine reports scroll positions only; this is where
-/// the page screens learn of the finger. It observes and never takes a touch.
+/// the page screens learn of the finger. A drag belongs to the registered widget nearest above
+/// the one the finger touched, so a covered widget gets none. It observes and takes a touch
+/// only when a pan claims it.
 class GestureArbiter : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +55,13 @@ public:
     /// Replaces the clock that times the finger, for tests.
     void setClock(Clock clock);
 
+    /// Where the current touch began, in global coordinates; none between touches.
+    std::optional<QPointF> touchStart() const;
+    /// Gives the current drag to a pan, from a pan signal's handler: the page under the finger
+    /// gets a cancel and none of the rest of this touch, while the pan signals go on. A widget
+    /// that only takes mouse events keeps them, as they come from the touch it no longer sees.
+    void claimTouch();
+
 Q_SIGNALS:
     void dragBegan(QWidget* widget);
     void dragEnded(QWidget* widget, bool willDecelerate);
@@ -75,8 +86,10 @@ private:
         qint64 ms = 0;
     };
 
-    QWidget* scrollableAt(const QPointF& globalPosition) const;
-    void begin(QWidget* widget, int pointId, const QPointF& position);
+    QWidget* touchedWidget(const QPointF& globalPosition) const;
+    QWidget* scrollableAt(QWidget* touched) const;
+    void begin(QWidget* widget, int pointId, const QPointF& position, bool taken,
+               const QPointingDevice* device);
     void move(const QPointF& position);
     void end(const QPointF& position, bool cancelled);
     double liftSpeed() const;
@@ -94,6 +107,11 @@ private:
     QPointF m_start;
     bool m_dragging = false;
     std::deque<Sample> m_samples;
+    // Set at the touch's start: whether a widget took it as a touch, and from which device.
+    bool m_touchTaken = false;
+    const QPointingDevice* m_device = nullptr;
+    bool m_claimed = false;
+    bool m_cancelling = false;
 
     QPointer<QWidget> m_decelerating;
     // Runs only while a flung content is moving.

@@ -28,7 +28,12 @@ void Screen::setTitle(const QString& title) {
 }
 
 NavigationStack* Screen::navigationStack() const {
-    return m_stack;
+    // A screen held inside another one (a tab, a pane) uses the stack of the one holding it.
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        if (const auto* screen = qobject_cast<const Screen*>(w); screen && screen->m_stack)
+            return screen->m_stack;
+    }
+    return nullptr;
 }
 
 int Screen::supportedOrientations() const {

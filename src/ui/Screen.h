@@ -25,7 +25,7 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString& title);
 
-    /// The stack this screen was pushed on, or null.
+    /// The stack this screen, or the screen holding it, was pushed on, or null.
     NavigationStack* navigationStack() const;
 
     /// Covers the screen with `screen`, full size, sliding it up from the bottom. The

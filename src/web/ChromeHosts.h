@@ -59,4 +59,6 @@ public:
     /// Toggles the left menu open.
     virtual void showLeftViewController() = 0;
     virtual void closeSideBar() = 0;
+    /// Whether a pan may open the closed menu; a pan on the open menu can always close it.
+    virtual void setCanPanShowLeft(bool allowed) = 0;
 };

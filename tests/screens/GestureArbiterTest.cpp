@@ -12,6 +12,30 @@ using testing_support::waitUntil;
 
 namespace {
 
+// A widget that takes touches and counts what reaches it.
+class TouchTaker : public QWidget {
+public:
+    explicit TouchTaker(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_AcceptTouchEvents);
+    }
+    QList<QEvent::Type> seen;
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            seen.append(event->type());
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
+};
+
 // A window with a scrollable area in its lower half and a plain one above it.
 class GestureArbiterTest : public ::testing::Test {
 protected:
@@ -128,4 +152,53 @@ TEST_F(GestureArbiterTest, APanTellsItsWayAndItsSpeed) {
     EXPECT_EQ(ended[0][1].toPointF(), QPointF(90, 2));
     EXPECT_NEAR(ended[0][2].toPointF().x(), 1500, 1);
     EXPECT_FALSE(ended[0][3].toBool());
+}
+
+TEST_F(GestureArbiterTest, AWidgetUnderAnotherGetsNoDrags) {
+    QSignalSpy began(arbiter.get(), &ui::GestureArbiter::panBegan);
+    auto* cover = new QWidget(&top);
+    cover->setGeometry(0, 450, 300, 150);
+    cover->show();
+    stroke(QPoint(100, 500), {QPoint(150, 500), QPoint(200, 500)}, 10);
+    EXPECT_EQ(began.count(), 0);
+    // Beside the cover, on a child of the watched widget, or through a cover that lets input
+    // pass, the drag is the watched widget's.
+    stroke(QPoint(100, 350), {QPoint(150, 350), QPoint(200, 350)}, 10);
+    auto* child = new QWidget(scrollable);
+    child->setGeometry(0, 0, 50, 50);
+    child->show();
+    stroke(QPoint(20, 320), {QPoint(60, 320), QPoint(90, 320)}, 10);
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stroke(QPoint(100, 500), {QPoint(150, 500), QPoint(200, 500)}, 10);
+    ASSERT_EQ(began.count(), 3);
+    for (const QList<QVariant>& signal : began)
+        EXPECT_EQ(signal[0].value<QWidget*>(), scrollable);
+}
+
+TEST_F(GestureArbiterTest, AClaimedTouchIsCancelledForThePageAndGoesOnAsAPan) {
+    auto* page = new TouchTaker(scrollable);
+    page->setGeometry(scrollable->rect());
+    page->show();
+    QSignalSpy moved(arbiter.get(), &ui::GestureArbiter::panMoved);
+    QSignalSpy ended(arbiter.get(), &ui::GestureArbiter::panEnded);
+    std::optional<QPointF> start;
+    QObject::connect(arbiter.get(), &ui::GestureArbiter::panBegan, [&] {
+        start = arbiter->touchStart();
+        arbiter->claimTouch();
+    });
+    stroke(QPoint(50, 400), {QPoint(80, 400), QPoint(110, 400), QPoint(140, 400)}, 20);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(*start, QPointF(top.mapToGlobal(QPoint(50, 400))));
+    EXPECT_EQ(page->seen, (QList<QEvent::Type>{QEvent::TouchBegin, QEvent::TouchCancel}));
+    EXPECT_EQ(moved.count(), 2);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended[0][1].toPointF(), QPointF(90, 0));
+    EXPECT_FALSE(arbiter->touchStart());
+
+    // The next touch is the page's again.
+    page->seen.clear();
+    QObject::disconnect(arbiter.get(), &ui::GestureArbiter::panBegan, nullptr, nullptr);
+    stroke(QPoint(50, 400), {QPoint(80, 400)}, 20);
+    EXPECT_EQ(page->seen,
+              (QList<QEvent::Type>{QEvent::TouchBegin, QEvent::TouchUpdate, QEvent::TouchEnd}));
 }
