@@ -6,6 +6,7 @@
 #include "base/Services.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
+#include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "services/device/DeviceInfo.h"
@@ -179,6 +180,8 @@ void VersionCheck::checkVersionAndStoreVersion() {
 
 void VersionCheck::checkVersion() {
     using namespace version_check;
+    const QString address = settings::text(QStringLiteral("CheckVersionURL"));
+    if (address.isEmpty()) return;
     const QVariantMap inject = UserDefaults::standard().object(QStringLiteral("cssDic")).toMap();
     QueryInputs inputs;
     inputs.version = infoText("CFBundleVersion");
@@ -188,10 +191,11 @@ void VersionCheck::checkVersion() {
                              settings::value(QStringLiteral("MainUrl")));
     inputs.jsno = storedNumber(inject, "jsno");
     inputs.cssno = storedNumber(inject, "cssno");
-    inputs.osver = DeviceInfo::shareManager().getCurrentSystem();
-    inputs.model = DeviceInfo::shareManager().getDeviceName();
-    const QString address = settings::text(QStringLiteral("CheckVersionURL"));
-    if (address.isEmpty()) return;
+    // Without a device there is no system version or model to tell.
+    if (platform::Platform::current().device) {
+        inputs.osver = DeviceInfo::shareManager().getCurrentSystem();
+        inputs.model = DeviceInfo::shareManager().getDeviceName();
+    }
 
     m_inFlight = true;
     DataRequest request;
