@@ -1,10 +1,12 @@
 #include "ui/SharePanel.h"
 
 #include "base/Bundle.h"
+#include "base/Journal.h"
 #include "ui/Motion.h"
 #include "ui/PhoneWindow.h"
 
 #include <QDebug>
+#include <QJsonArray>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -511,6 +513,10 @@ YPopView* YPopView::showToView(QWidget* host, const YItems& items, SelectBlock b
     if (!host) return nullptr;
     auto* phoneWindow = qobject_cast<PhoneWindow*>(host);
     auto* panel = new YPopView(QRectF(host->rect()), int(items.size()), host);
+    QJsonArray titles;
+    for (const auto& item : items)
+        titles.append(item ? item->title : QString());
+    journal::call(QStringLiteral("sharePanel"), {{QStringLiteral("items"), titles}});
 
     // The dim covers the screen at once; only the panel fades in.
     QWidget* window = PhoneWindow::current() ? PhoneWindow::current() : host->window();
