@@ -89,7 +89,8 @@ protected:
         RunningApp::Config config;
         config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
                            {QStringLiteral("is_share"), QStringLiteral("1")},
-                           {QStringLiteral("JSControlOpenUrl"), openUrl ? "1" : "0"}};
+                           {QStringLiteral("JSControlOpenUrl"), openUrl ? "1" : "0"},
+                           {QStringLiteral("jsOpenXCX"), QStringLiteral("1")}};
         const auto type = [](const char* name, const char* scheme) {
             return QVariantMap{
                 {QStringLiteral("CFBundleURLName"), QLatin1String(name)},
@@ -286,5 +287,38 @@ TEST_F(SharePanelApp, EightTargetsTakeOnlyCleanTapsOverTheLivePage) {
         touch({{187, 150}});
         return server.requestCount("/clicked") > 0;
     }));
+    EXPECT_EQ(app->stop(), 0);
+}
+
+TEST_F(SharePanelApp, MusicWithoutItsThumbnailAndAMiniProgramStillAnswer) {
+    server.route("/missing.png", [](const HttpRequest&) {
+        HttpResponse response;
+        response.status = 404;
+        return response;
+    });
+    script = "ZVTJSBridge({methodName:'ShareMusic', platform:'WEIXIN', title:'M',"
+             " musicUrl:'https://site.test/m', thumbImgUrl: location.origin + '/missing.png',"
+             " callbackMethod:'heard'});\n"
+             "ZVTJSBridge({methodName:'ShareVideo', platform:'weixin', videoUrl:'https://v/1'});\n"
+             "ZVTJSBridge({methodName:'OpenMiniProgram', name:'gh_1', path:'p', type:'2',"
+             " callbackMethod:'heard'});";
+    const QJsonObject outcomes{
+        {QStringLiteral("wechat"),
+         QJsonObject{
+             {QStringLiteral("share"), QJsonObject{{QStringLiteral("errCode"), 0}}},
+             {QStringLiteral("miniProgram"), QJsonObject{{QStringLiteral("errCode"), -2}}}}}};
+    start(true, outcomes);
+    const auto music = app->waitForCall(QStringLiteral("wechat.send"), 30000);
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->value(QStringLiteral("kind")), QStringLiteral("music"));
+    EXPECT_EQ(music->value(QStringLiteral("thumbnailBytes")).toInt(), 0);
+    const auto launched = app->waitForCall(QStringLiteral("wechat.launchMiniProgram"));
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(launched->value(QStringLiteral("type")).toInt(), 2);
+    // WeChat's refusal of the mini program is "0", the music's success "1".
+    ASSERT_TRUE(waitUntil([&] { return heard().size() == 2; }, 20000));
+    EXPECT_TRUE(heard().contains(QStringLiteral("1")));
+    EXPECT_TRUE(heard().contains(QStringLiteral("0")));
+    EXPECT_EQ(count(QStringLiteral("wechat.send")), 1) << "\"weixin\" is no platform";
     EXPECT_EQ(app->stop(), 0);
 }
