@@ -50,6 +50,7 @@ QString EventChannel::handle(const QString& line) {
         {QLatin1String("resign"), taken(&EventChannel::resign)},
         {QLatin1String("activate"), taken(&EventChannel::activate)},
         {QLatin1String("screenshot"), taken(&EventChannel::screenshot)},
+        {QLatin1String("touch"), taken(&EventChannel::touch)},
     };
     for (const auto& [name, isTaken] : known)
         if (event == name && !isTaken)
@@ -88,6 +89,17 @@ QString EventChannel::handle(const QString& line) {
         Q_EMIT activate();
     } else if (event == QLatin1String("screenshot") && !need()) {
         Q_EMIT screenshot();
+    } else if (event == QLatin1String("touch") && need()) {
+        QList<QPoint> path;
+        for (const QString& point : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList xy = point.split(QLatin1Char(','));
+            bool okX = false, okY = false;
+            const int x = xy.value(0).toInt(&okX);
+            const int y = xy.value(1).toInt(&okY);
+            if (xy.size() != 2 || !okX || !okY) return QStringLiteral("error: touch takes X,Y …");
+            path.append({x, y});
+        }
+        Q_EMIT touch(path);
     } else {
         return QStringLiteral("error: unknown event or missing value: %1").arg(event);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QVariantMap>
 #include <functional>
 
@@ -43,6 +45,9 @@ Q_SIGNALS:
     void activate();
     /// The user took a screenshot.
     void screenshot();
+    /// A finger down at the first point, sliding through the others, up at the last; points
+    /// of the window's client area.
+    void touch(const QList<QPoint>& path);
 
 private:
     QLocalServer* m_server = nullptr;

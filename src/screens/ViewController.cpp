@@ -23,6 +23,7 @@
 #include "screens/LoadFailPage.h"
 #include "screens/LocalPages.h"
 #include "screens/NavBarFunctionList.h"
+#include "screens/PageShareProbe.h"
 #include "screens/PageTitle.h"
 #include "screens/QRCodeResultController.h"
 #include "screens/SavedCookies.h"
@@ -993,6 +994,9 @@ void ViewController::navBarFuntion(const QString& code) {
     if (!m_container) return;
     PWKWebView* container = m_container;
     switch (function_codes::actionFor(function_codes::Reader::NavBar, code)) {
+    case Action::Share:
+        share();
+        break;
     case Action::Scan:
         gotoBarCode();
         break;
@@ -1040,10 +1044,18 @@ void ViewController::navBarFuntion(const QString& code) {
     case Action::CloseTopRefresh:
         container->closeWindowWithRefresh(true);
         break;
-    // Sharing joins with its service; the other actions belong to other readers.
+    // The other actions belong to other readers.
     default:
         break;
     }
+}
+
+// The container checks the share switch itself, since no command gate stands in front.
+void ViewController::share() {
+    QPointer<PWKWebView> container = m_container;
+    gatherPageShareMsg(container, [container](const commands::ShareMsg& record) {
+        if (container) commands::jsShareMsg(*container, record);
+    });
 }
 
 // The scanned text reaches the page's `qrResult` in mode "0" of the setting `qrCallbackType`.

@@ -261,6 +261,8 @@ private:
 
     /// The slide container that holds the tab bar controller, or this page without tabs.
     SideMenuHost* slideContainer() const;
+    /// Shares what the page offers through the container's share panel.
+    void share();
     void gotoBarCode();
     void gotoAbout();
     /// Wipes the caches behind the HUD, when the setting `is_clear_cache` allows.

@@ -30,6 +30,7 @@
 #include "shell/UrlRouter.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
+#include "ui/TouchInput.h"
 #include "web/ResourceReplacement.h"
 #include "web/commands/AppState.h"
 
@@ -292,6 +293,9 @@ void AppDelegate::takeVendorResponses() {
 
 void AppDelegate::takeEvents(EventChannel* channel) {
     connect(channel, &EventChannel::screenshot, this, &AppDelegate::saveScreenshot);
+    connect(channel, &EventChannel::touch, this, [this](const QList<QPoint>& path) {
+        if (m_window) ui::TouchInput::slideFinger(m_window->windowHandle(), path);
+    });
     connect(channel, &EventChannel::openUrl, this,
             [this](const QString& address) { m_router->handleOpenURL(address); });
     connect(channel, &EventChannel::universalLink, this,

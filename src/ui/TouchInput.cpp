@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QTest>
 #include <QWindow>
 #include <QtTest/qtesttouch.h>
 
@@ -52,6 +53,14 @@ bool TouchInput::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+void TouchInput::slideFinger(QWindow* window, const QList<QPoint>& path) {
+    if (!window || path.isEmpty()) return;
+    QTest::mousePress(window, Qt::LeftButton, {}, path.first());
+    for (const QPoint& point : path.mid(1))
+        QTest::mouseMove(window, point);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, path.last());
 }
 
 } // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <memory>
 
@@ -24,6 +26,10 @@ public:
 
     /// The touch screen the converted events come from.
     QPointingDevice* device() const { return m_device; }
+
+    /// A finger on `window` as the mouse makes it: down at the first point, through the
+    /// others, up at the last. For the app's touch events.
+    static void slideFinger(QWindow* window, const QList<QPoint>& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

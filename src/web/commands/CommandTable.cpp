@@ -19,6 +19,7 @@
 #include "web/commands/RecognitionCommands.h"
 #include "web/commands/ResourceCommands.h"
 #include "web/commands/ScanCommands.h"
+#include "web/commands/ShareCommands.h"
 #include "web/commands/SignInCommands.h"
 #include "web/commands/SystemCommands.h"
 #include "web/commands/SystemControlCommands.h"
@@ -37,7 +38,7 @@ namespace {
 // "DownloadFile" and "DownloadFileByPath" are one command under two names.
 // clang-format off
 constexpr Command table[] = {
-    {"share",                  alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"share",                  alertUnless("is_share", "没有开启分享功能"),                     share},
     {"login",                  alertUnless("is_login", "没有开启其他平台登录功能"),             login},
     {"pay",                    alertUnless("is_pay", "没有开启支付功能"),                       jsPay},
     {"qrcoder",                checkedByHandler("is_qcode", "没有开启扫码功能"),                jsScanQRCode},
@@ -55,10 +56,10 @@ constexpr Command table[] = {
     {"systemShare",            always,                                                          systemShare},
     {"registerPushTag",        alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     registerPushTag},
     {"deletePushTags",         alertUnless("JSControlPushTag", "没有开启注册设备标签功能"),     deletePushTags},
-    {"shareImage",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"ShareImgByPlatfrom",     alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"shareCutImage",          alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"ShareCImgByPlatform",    alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"shareImage",             alertUnless("is_share", "没有开启分享功能"),                     shareImage},
+    {"ShareImgByPlatfrom",     alertUnless("is_share", "没有开启分享功能"),                     shareImgByPlatfrom},
+    {"shareCutImage",          alertUnless("is_share", "没有开启分享功能"),                     shareCutImage},
+    {"ShareCImgByPlatform",    alertUnless("is_share", "没有开启分享功能"),                     shareCImgByPlatform},
     {"fingerprint",            alertUnless("is_fingerprint", "没有开启指纹验证功能"),           touchID},
     {"copyText",               alertUnless("JSCopyText", "没有开启复制文本功能"),               copyText},
     {"getNetworkType",         alertUnless("JSGetNetworkType", "没有开启获取网络状态功能"),     getNetworkType},
@@ -84,13 +85,13 @@ constexpr Command table[] = {
     {"tabbarAlpha",            always,                                                          tabbarAlpha},
     {"navbarColor",            always,                                                          navbarColor},
     {"downRefresh",            alertUnless("jsControlRefresh", "没有开启js控制下拉刷新开关"),   downRefresh},
-    {"ShareMultiImage",        alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"ShareMultiImage",        alertUnless("is_share", "没有开启分享功能"),                     shareMultiImage},
     {"getNetType",             alertUnless("isNetwork", "没有开启获取网络状态功能"),            getNetWorkStateCallBack},
     {"msgRing",                always,                                                          msgRing},
     {"getVolume",              always,                                                          getVolume},
     {"getVersion",             always,                                                          getAppVersion},
     {"openBrowser",            always,                                                          openBrowser},
-    {"ShareImgWithTxt",        alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"ShareImgWithTxt",        alertUnless("is_share", "没有开启分享功能"),                     shareImgWithTxt},
     {"playVideo",              alertUnless("interceptVideo", "没有开启视频播放功能"),           playVideo},
     {"monitorNetWork",         alertUnless("isNetwork", "没有开启获取网络状态功能"),            monitorNetWork},
     {"CloseMonitorNetWork",    alertUnless("isNetwork", "没有开启获取网络状态功能"),            closeMonitorNetWork},
@@ -112,9 +113,9 @@ constexpr Command table[] = {
     {"GetStepCount",           alertUnless("isStepCount", "没有开启计步器功能"),                getStepCountWithCallback},
     {"pushMsg",                always,                                                          pushMsg},
     {"CheckBiometrics",        alertUnless("is_fingerprint", "没有开启指纹验证功能"),           justSupportBiometricsType},
-    {"OpenMiniProgram",        alertUnless("jsOpenXCX", "没有开启打开小程序功能"),              nullptr},
-    {"ShareVideo",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"ShareMusic",             alertUnless("is_share", "没有开启分享功能"),                     nullptr},
+    {"OpenMiniProgram",        alertUnless("jsOpenXCX", "没有开启打开小程序功能"),              openMiniProgram},
+    {"ShareVideo",             alertUnless("is_share", "没有开启分享功能"),                     jsShareVideo},
+    {"ShareMusic",             alertUnless("is_share", "没有开启分享功能"),                     jsShareMusic},
     {"QRCodeAlbum",            alertUnless("is_qcode", "没有开启扫码功能"),                     jsQrcodeFormImg},
     {"QRCodeImgUrl",           alertUnless("is_qcode", "没有开启扫码功能"),                     qrcodeFromIMGUrl},
     {"OpenWindow",             alertUnless("apiNewWind", "没有开启新窗口功能"),                 openWindow},
@@ -134,10 +135,10 @@ constexpr Command table[] = {
     {"StopGyro",               always,                                                          StopGyro},
     {"StopAccelerate",         always,                                                          StopAccelerate},
     {"StartAccelerate",        always,                                                          StartAccelerate},
-    {"shareApplet",            alertUnless("is_share", "没有开启分享功能"),                     nullptr},
-    {"systemShareTxt",         always,                                                          nullptr},
-    {"systemShareImg",         always,                                                          nullptr},
-    {"systemShareImgs",        always,                                                          nullptr},
+    {"shareApplet",            alertUnless("is_share", "没有开启分享功能"),                     jsShareMiniProgram},
+    {"systemShareTxt",         always,                                                          jsSystemShareTxtMsg},
+    {"systemShareImg",         always,                                                          jsSystemShareImg},
+    {"systemShareImgs",        always,                                                          systemShareImgs},
     {"jsAIRecognition",        alertUnless("isBaiduAITextios", "没有开启AI文字识别功能"),       jsAIRecognition},
     {"OXlogin",                alertUnless("isOXSai", "没有开启一键登录"),                      oxLogin},
     {"SmsStart",               alertUnless("isOXSai", "没有开启短信验证登录"),                  smsStart},

@@ -16,11 +16,13 @@ void presentSystemShare(const SystemShareItems& items) {
     journal::call(QStringLiteral("systemShare"),
                   {{QStringLiteral("title"), items.title.value_or(QString())},
                    {QStringLiteral("url"), items.url ? items.url->toString() : QString()},
-                   {QStringLiteral("imageBytes"), items.image ? items.image->size() : 0}});
+                   {QStringLiteral("imageBytes"), items.image ? items.image->size() : 0},
+                   {QStringLiteral("text"), items.text.value_or(QString())}});
     ui::Alert sheet{items.title.value_or(QString()), {}, {}};
-    // Without an address there is nothing to copy, and the clipboard keeps what it has.
-    if (items.url) {
-        const QString address = items.url->toString();
+    // Without an address or a text there is nothing to copy, and the clipboard keeps what it
+    // has.
+    if (items.url || items.text) {
+        const QString address = items.url ? items.url->toString() : *items.text;
         sheet.buttons.append(
             ui::AlertButton{QStringLiteral("拷贝"), ui::AlertButton::Style::Default, [address] {
                                 if (QClipboard* clipboard = QGuiApplication::clipboard())

@@ -15,6 +15,8 @@ struct SystemShareItems {
     std::optional<QUrl> url;
     std::optional<QByteArray> image;
     std::optional<QString> title;
+    /// A text shared as text; "拷贝" copies it when there is no address.
+    std::optional<QString> text;
 };
 
 /// The device's share sheet: journalled as "systemShare", then shown as a sheet titled with the

@@ -143,9 +143,9 @@ TEST_F(Dispatcher, DropsWhatIsNoCommandWithoutAWord) {
 
 TEST_F(Dispatcher, ReadsSwitchesAtEachCommand) {
     send(pageMessage(QStringLiteral("share")));
-    app.writeSettings({{"is_share", "1"}, {"is_qcode", "YES"}, {"is_bottom_menu", "1"}});
-    // On, and not built yet: nothing happens, and nothing pretends to have worked.
-    send(pageMessage(QStringLiteral("share")));
+    app.writeSettings({{"is_pay", "1"}, {"is_qcode", "YES"}, {"is_bottom_menu", "1"}});
+    // On, with nothing here to act on (no page screen, no Wi-Fi): nothing pretends to have
+    // worked.
     send(pageMessage(QStringLiteral("qrcoder")));
     send(pageMessage(QStringLiteral("getWifiSSID")));
     app.writeSettings({{"is_share", "0"}});
