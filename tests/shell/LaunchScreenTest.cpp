@@ -1,5 +1,6 @@
 // The launch screen in the running app, against a loopback page and feed: when the launch
-// image leaves, what the page screens hear, and the advertisement of the previous launch.
+// image leaves, what the page screens hear, the advertisement of the previous launch (picture
+// or video), the server-chosen advertisement, and when the guide pages come.
 
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -60,6 +62,60 @@ RunningApp::Config launchApp(const LoopbackServer& server, const QVariantMap& ex
     for (auto it = extra.begin(); it != extra.end(); ++it)
         config.settings.insert(it.key(), *it);
     return config;
+}
+
+// The window as the app sees it now.
+QImage screenshot(RunningApp& app) {
+    const auto shots = [&app] {
+        QList<QJsonObject> found;
+        for (const QJsonObject& entry : app.journal())
+            if (entry.value(QStringLiteral("call")) == QLatin1String("screenshot"))
+                found.append(entry);
+        return found;
+    };
+    const qsizetype before = shots().size();
+    if (app.send(QStringLiteral("screenshot")) != QLatin1String("ok")) return {};
+    if (!waitUntil([&] { return shots().size() > before; })) return {};
+    return QImage(app.dataDirectory() + QStringLiteral("/device/album/") +
+                  shots().last().value(QStringLiteral("file")).toString());
+}
+
+QColor middleOf(const QImage& screen) {
+    return screen.pixelColor(screen.width() / 2, screen.height() / 2);
+}
+
+HttpResponse json(const QJsonObject& object) {
+    HttpResponse reply;
+    reply.contentType = "application/json";
+    reply.body = QJsonDocument(object).toJson();
+    return reply;
+}
+
+// A feed reply with code "200" describing `datas`.
+HttpResponse feedOf(const QJsonObject& datas) {
+    return json(
+        {{QStringLiteral("code"), QStringLiteral("200")}, {QStringLiteral("datas"), datas}});
+}
+
+// The fields of a form post.
+QMap<QString, QString> formFields(const QByteArray& body) {
+    QMap<QString, QString> fields;
+    for (const QByteArray& pair : body.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0) continue;
+        auto decode = [](QByteArray part) {
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(part.replace('+', ' ')));
+        };
+        fields.insert(decode(pair.left(equals)), decode(pair.mid(equals + 1)));
+    }
+    return fields;
+}
+
+int countOf(const RunningApp& app, const char* key, const QString& value) {
+    int found = 0;
+    for (const QJsonObject& entry : app.journal())
+        if (isLaunch(entry, key) && entry.value(QLatin1String(key)) == value) ++found;
+    return found;
 }
 
 } // namespace
@@ -196,6 +252,241 @@ TEST(LaunchScreen, TheFeedsPictureShowsAtTheNextLaunchForItsTime) {
         ASSERT_TRUE(exit);
         ASSERT_TRUE(
             app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "gone"); }, 10000));
+        ASSERT_EQ(app.stop(), 0);
+    }
+}
+
+TEST(LaunchScreen, ACachedVideoLoopsUnderItsCountdownAndClosesThoughTheFeedNowNamesAPicture) {
+    QFile clip(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/shell/data/loop.mp4"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const QByteArray video = clip.readAll();
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) { return HttpResponse{}; });
+    server.route("/ad.mp4", [&](const HttpRequest& request) {
+        return HttpResponse::file(video, "video/mp4", request);
+    });
+    server.route("/ad.png", [](const HttpRequest& request) {
+        return HttpResponse::file(png(QColor(230, 30, 30), QSize(100, 180)), "image/png", request);
+    });
+    bool namesVideo = true;
+    server.route("/feed", [&](const HttpRequest&) {
+        const QString media = namesVideo ? QStringLiteral("/ad.mp4") : QStringLiteral("/ad.png");
+        return feedOf(
+            {{QStringLiteral("ad_type"), QStringLiteral("1")},
+             {QStringLiteral("is_video"), namesVideo},
+             {QStringLiteral("ad_delay_time"), QStringLiteral("5000")},
+             {QStringLiteral("ad_pic"), server.url(media).toString()},
+             {QStringLiteral("ad_url"), server.url(QStringLiteral("/landing")).toString()}});
+    });
+    const QVariantMap advertising{
+        {QStringLiteral("is_adve"), QStringLiteral("1")},
+        {QStringLiteral("api_adve"), server.url(QStringLiteral("/feed")).toString()}};
+    RunningApp app(launchApp(server, advertising));
+
+    // The first launch downloads the video for the next.
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const QString file =
+        app.dataDirectory() + QStringLiteral("/Documents/Quorvalen/Download/tnwkwebappVideo.mp4");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, 20000));
+    ASSERT_TRUE(
+        app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "gone"); }, 20000));
+    ASSERT_EQ(app.stop(), 0);
+
+    // The next feed names a picture; the video cached before is what shows, and what closes.
+    namesVideo = false;
+    QFile::remove(app.journalPath());
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const auto shown = app.waitForJournal(
+        [](const QJsonObject& e) {
+            return isLaunch(e, "show") && e.value(QStringLiteral("show")) == QLatin1String("video");
+        },
+        20000);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->value(QStringLiteral("seconds")).toInt(), 5);
+    ASSERT_TRUE(app.waitForJournal(
+        [](const QJsonObject& e) {
+            return isLaunch(e, "video") &&
+                   e.value(QStringLiteral("video")) == QLatin1String("playing");
+        },
+        20000));
+    // The frames move on screen, and the video starts again at its end.
+    const QImage first = screenshot(app);
+    ASSERT_FALSE(first.isNull());
+    const auto differs = [&first](const QImage& other) {
+        if (other.size() != first.size()) return false;
+        int differing = 0;
+        for (int y = 0; y < first.height(); y += 8)
+            for (int x = 0; x < first.width(); x += 8)
+                if (first.pixel(x, y) != other.pixel(x, y)) ++differing;
+        return differing > 20;
+    };
+    ASSERT_TRUE(waitUntil([&] { return differs(screenshot(app)); }, 10000));
+    EXPECT_EQ(countOf(app, "video", QStringLiteral("stopped")), 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return countOf(app, "video", QStringLiteral("looped")) >= 1; }, 10000));
+    EXPECT_EQ(countOf(app, "video", QStringLiteral("stopped")), 0);
+    EXPECT_EQ(countOf(app, "videoSkip", QStringLiteral("  跳过 5  ")), 1);
+
+    ASSERT_TRUE(app.waitForJournal(
+        [](const QJsonObject& e) {
+            return isLaunch(e, "video") &&
+                   e.value(QStringLiteral("video")) == QLatin1String("stopped");
+        },
+        20000));
+    ASSERT_TRUE(
+        app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "gone"); }, 10000));
+    EXPECT_EQ(countOf(app, "videoSkip", QStringLiteral("  跳过 1  ")), 1);
+    // The page shows, and the picture waits for the launch after.
+    const QColor page = middleOf(screenshot(app));
+    EXPECT_GT(std::min({page.red(), page.green(), page.blue()}), 240);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return QFile::exists(app.dataDirectory() +
+                                 QStringLiteral("/Library/Caches/advimage/adv.png"));
+        },
+        20000));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(LaunchScreen, TheServerChosenPictureNeedsTheIdentifierAndItsReportsCarryThePlainEngineAgent) {
+    LoopbackServer server;
+    QByteArray pageAgent;
+    server.route("/", [&](const HttpRequest& request) {
+        pageAgent = request.headers.value("user-agent");
+        return HttpResponse{};
+    });
+    server.route("/feed", [](const HttpRequest&) {
+        return feedOf({{QStringLiteral("ad_type"), QStringLiteral("2")}});
+    });
+    server.route("/public/adv/index/appcount", [&](const HttpRequest& request) {
+        if (formFields(request.body).value(QStringLiteral("type")) != QLatin1String("3"))
+            return json({{QStringLiteral("code"), QStringLiteral("200")}});
+        return feedOf(
+            {{QStringLiteral("ad_pic"), server.url(QStringLiteral("/chosen.png")).toString()},
+             {QStringLiteral("ad_url"), server.url(QStringLiteral("/landing")).toString()},
+             {QStringLiteral("redpacket_id"), QStringLiteral("R7")},
+             {QStringLiteral("cli_call"),
+              QJsonArray{server.url(QStringLiteral("/click")).toString()}},
+             {QStringLiteral("look_call"),
+              QJsonArray{server.url(QStringLiteral("/look1")).toString(),
+                         server.url(QStringLiteral("/look2")).toString()}},
+             {QStringLiteral("ad_delay_time"), QStringLiteral("3000")}});
+    });
+    server.route("/chosen.png", [](const HttpRequest& request) {
+        return HttpResponse::file(png(QColor(30, 200, 60), QSize(100, 180)), "image/png", request);
+    });
+    for (const char* look : {"/look1", "/look2"})
+        server.route(look, [](const HttpRequest&) { return json({}); });
+
+    const QString identifier = QStringLiteral("6D92078A-8246-4BA4-AE5B-76104861E7DC");
+    RunningApp::Config config = launchApp(
+        server, {{QStringLiteral("is_adve"), QStringLiteral("1")},
+                 {QStringLiteral("api_adve"), server.url(QStringLiteral("/feed")).toString()},
+                 {QStringLiteral("inid"), QStringLiteral("shop-17")},
+                 {QStringLiteral("hb_mark"), QStringLiteral("mark-3")},
+                 {QStringLiteral("userAgentType"), QStringLiteral("2")},
+                 {QStringLiteral("CustomUA"), QStringLiteral("ExampleShop/2.1")}});
+    QJsonObject device = *config.device;
+    device.insert(QStringLiteral("advertisingIdentifier"), identifier);
+    config.device = device;
+    config.info = {{QStringLiteral("Services"),
+                    QVariantMap{{QStringLiteral("counting"),
+                                 server.url(QStringLiteral("/")).toString().chopped(1)}}}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+
+    const auto shown = app.waitForJournal(
+        [](const QJsonObject& e) {
+            return isLaunch(e, "show") &&
+                   e.value(QStringLiteral("show")) == QLatin1String("serverPicture");
+        },
+        20000);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->value(QStringLiteral("seconds")).toInt(), 3);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/look2") == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return middleOf(screenshot(app)).green() > 180; }, 10000));
+    ASSERT_TRUE(
+        app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "gone"); }, 20000));
+
+    QMap<QString, QString> request, impression;
+    QList<QByteArray> lookAgents;
+    for (const HttpRequest& r : server.requests()) {
+        // Nothing is loaded to learn the agent: every request is one of the exchange's own.
+        EXPECT_TRUE(QList<QByteArray>({"/", "/feed", "/public/adv/index/appcount", "/chosen.png",
+                                       "/look1", "/look2", "/favicon.ico"})
+                        .contains(r.path))
+            << r.path.constData();
+        if (r.path == "/public/adv/index/appcount") {
+            const QMap<QString, QString> fields = formFields(r.body);
+            const QString type = fields.value(QStringLiteral("type"));
+            if (type == QLatin1String("3")) request = fields;
+            if (type == QLatin1String("1")) impression = fields;
+        }
+        if (r.path.startsWith("/look")) {
+            EXPECT_EQ(r.method, "POST");
+            lookAgents.append(r.headers.value("user-agent"));
+        }
+    }
+    EXPECT_EQ(request.value(QStringLiteral("inid")), QStringLiteral("shop-17"));
+    EXPECT_EQ(request.value(QStringLiteral("mark")), QStringLiteral("mark-3"));
+    EXPECT_EQ(request.value(QStringLiteral("advtype")), QStringLiteral("1"));
+    const QString data = request.value(QStringLiteral("data"));
+    EXPECT_FALSE(data.contains(QLatin1Char('\n')));
+    const QJsonObject description = QJsonDocument::fromJson(data.toUtf8()).object();
+    EXPECT_EQ(description.value(QStringLiteral("idfa")), identifier);
+    EXPECT_EQ(description.value(QStringLiteral("sw")), QStringLiteral("375.000000"));
+    EXPECT_EQ(impression.value(QStringLiteral("type")), QStringLiteral("1"));
+    EXPECT_EQ(impression.value(QStringLiteral("redpacket_id")), QStringLiteral("R7"));
+
+    // The pages present themselves as the app; its reports as a plain browser.
+    EXPECT_TRUE(pageAgent.contains("ExampleShop/2.1")) << pageAgent.constData();
+    EXPECT_TRUE(pageAgent.contains("zvt/1.0"));
+    ASSERT_EQ(lookAgents.size(), 2);
+    for (const QByteArray& agent : lookAgents) {
+        EXPECT_TRUE(agent.startsWith("Mozilla/5.0") && agent.contains("Chrome/"))
+            << agent.constData();
+        EXPECT_FALSE(agent.contains("zvt/1.0")) << agent.constData();
+        EXPECT_FALSE(agent.contains("ExampleShop")) << agent.constData();
+        EXPECT_EQ(QString::fromUtf8(agent), description.value(QStringLiteral("ua")).toString());
+    }
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(LaunchScreen, TheGuidePagesComeAgainOnlyWithANewVersion) {
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config =
+        launchApp(server, {{QStringLiteral("is_guid_images"), QStringLiteral("1")},
+                           {QStringLiteral("Guide_images"),
+                            QStringList{QStringLiteral("g1.png"), QStringLiteral("g2.png"),
+                                        QStringLiteral("g3.png")}}});
+    config.files.insert(QStringLiteral("g1.png"), png(QColor(250, 120, 0)));
+    config.files.insert(QStringLiteral("g2.png"), png(QColor(0, 160, 80)));
+    config.files.insert(QStringLiteral("g3.png"), png(QColor(120, 0, 200)));
+    RunningApp app(config);
+    struct Launch {
+        const char* version;
+        bool guide;
+    };
+    for (const Launch& launch : {Launch{"1.0", true}, Launch{"1.0", false}, Launch{"1.1", true}}) {
+        SCOPED_TRACE(launch.version);
+        config.info = {
+            {QStringLiteral("CFBundleShortVersionString"), QString::fromLatin1(launch.version)}};
+        app.writeBundle(config);
+        QFile::remove(app.journalPath());
+        ASSERT_TRUE(app.start()) << app.standardError().constData();
+        const auto shown =
+            app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "show"); });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->value(QStringLiteral("show")).toString(),
+                  launch.guide ? QStringLiteral("guide") : QStringLiteral("image"));
+        if (launch.guide) {
+            EXPECT_EQ(shown->value(QStringLiteral("pages")).toInt(), 3);
+            // The first page fills the screen.
+            const QColor first = middleOf(screenshot(app));
+            EXPECT_GT(first.red(), 200);
+            EXPECT_LT(first.blue(), 60);
+        }
         ASSERT_EQ(app.stop(), 0);
     }
 }

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTouchEvent>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -40,9 +41,11 @@ IntroductionView::IntroductionView(const QStringList& images, QWidget* button, Q
     }
     if (m_imageArray.size() == 1) {
         m_buttonAlpha = 1;
+        m_buttonTakesTouches = true;
         m_pageControlAlpha = 0;
     }
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 double IntroductionView::contentWidth() const {
@@ -76,10 +79,15 @@ void IntroductionView::scrollViewDidScroll() {
         enterApp();
 }
 
-// The page dots never show; their alpha only tells whether the last page is reached.
+// The page dots never show; their alpha only tells whether the last page is reached. The
+// state changes at once and only its look takes 0.4 s: the button takes taps as soon as the
+// last page is reached and none once the user has left it, and a scroll during the fade does
+// not start it again.
 void IntroductionView::pagingScrollViewDidChangePages() {
     auto animateTo = [this](double button, double dots) {
+        if (m_buttonFade) m_buttonFade->stop();
         auto* animation = new QVariantAnimation(this);
+        m_buttonFade = animation;
         const double fromButton = m_buttonAlpha, fromDots = m_pageControlAlpha;
         animation->setDuration(400);
         animation->setStartValue(0.0);
@@ -92,10 +100,12 @@ void IntroductionView::pagingScrollViewDidChangePages() {
                 });
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     };
-    if (isLast() && m_pageControlAlpha == 1) {
+    if (isLast() && !m_buttonTakesTouches) {
         m_buttonAlpha = 0;
+        m_buttonTakesTouches = true;
         animateTo(1, 0);
-    } else if (!isLast() && m_pageControlAlpha == 0) {
+    } else if (!isLast() && m_buttonTakesTouches) {
+        m_buttonTakesTouches = false;
         animateTo(0, 1);
     }
 }
@@ -145,30 +155,81 @@ void IntroductionView::paintEvent(QPaintEvent*) {
     }
 }
 
+// The window turns the mouse into a finger: the row follows touches, and the mouse where no
+// touch screen stands in.
+bool IntroductionView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto* touch = static_cast<QTouchEvent*>(event);
+        if (touch->points().isEmpty()) return QWidget::event(event);
+        const QPointF at = touch->points().first().position();
+        if (event->type() == QEvent::TouchBegin) {
+            // A touch on a button of the caller's is left to become its click.
+            if (m_enterButton && m_enterButton->isVisible() &&
+                m_enterButton->geometry().contains(at.toPoint())) {
+                event->ignore();
+                return false;
+            }
+            m_touchActive = true;
+            fingerDown(at);
+        } else if (event->type() == QEvent::TouchUpdate) {
+            fingerMoved(at);
+        } else {
+            m_touchActive = false;
+            fingerUp(at);
+        }
+        event->accept();
+        return true;
+    }
+    case QEvent::TouchCancel:
+        m_touchActive = false;
+        m_pressAt.reset();
+        if (m_dragged) snapToPage();
+        event->accept();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
 void IntroductionView::mousePressEvent(QMouseEvent* event) {
+    if (!m_touchActive) fingerDown(event->position());
+}
+
+void IntroductionView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_touchActive) fingerMoved(event->position());
+}
+
+void IntroductionView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_touchActive) fingerUp(event->position());
+}
+
+void IntroductionView::fingerDown(QPointF at) {
     if (m_snap) m_snap->stop();
-    m_pressAt = event->position();
+    m_pressAt = at;
     m_offsetAtPress = m_offset;
     m_dragged = false;
 }
 
-void IntroductionView::mouseMoveEvent(QMouseEvent* event) {
+void IntroductionView::fingerMoved(QPointF at) {
     if (!m_pressAt) return;
-    const double dx = event->position().x() - m_pressAt->x();
+    const double dx = at.x() - m_pressAt->x();
     if (std::abs(dx) > kTapSlop) m_dragged = true;
     if (!m_dragged) return;
     // The row follows the finger, past either end as well: it bounces back on release.
     setOffset(m_offsetAtPress - dx);
 }
 
-void IntroductionView::mouseReleaseEvent(QMouseEvent* event) {
+void IntroductionView::fingerUp(QPointF at) {
     if (!m_pressAt) return;
     m_pressAt.reset();
     if (m_dragged) return snapToPage();
     // The clear enter button takes taps only while it shows, and only where it lies.
     const bool ownButton = m_enterButton == nullptr;
-    if (ownButton && m_buttonAlpha >= 1 && m_enterType != QLatin1String("2") &&
-        frameOfEnterButton().contains(event->position().toPoint()))
+    if (ownButton && m_buttonTakesTouches && m_enterType != QLatin1String("2") &&
+        frameOfEnterButton().contains(at.toPoint()))
         enterApp();
 }
 

@@ -49,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -61,6 +62,9 @@ private:
     bool isLast() const;
     QRect frameOfEnterButton() const;
     void snapToPage();
+    void fingerDown(QPointF at);
+    void fingerMoved(QPointF at);
+    void fingerUp(QPointF at);
 
     QStringList m_imageArray;
     QList<QImage> m_pages;
@@ -69,12 +73,16 @@ private:
     double m_offset = 0;
     int m_currentPage = 0;
     double m_buttonAlpha = 0;
+    /// Where the button's fade is going: it takes taps from the moment it starts to show.
+    bool m_buttonTakesTouches = false;
     double m_pageControlAlpha = 1;
     bool m_entering = false;
     std::optional<QPointF> m_pressAt;
     double m_offsetAtPress = 0;
     bool m_dragged = false;
+    bool m_touchActive = false;
     QPointer<QVariantAnimation> m_snap;
+    QPointer<QVariantAnimation> m_buttonFade;
     QPointer<QVariantAnimation> m_fade;
     double m_opacity = 1;
 };

@@ -50,6 +50,8 @@ LaunchScreen::LaunchScreen(QWidget* stage) : QWidget(stage) {
 }
 
 LaunchScreen::~LaunchScreen() {
+    // The guide pages outlive these members as a child; their end no longer concerns us.
+    if (m_guide) disconnect(m_guide, nullptr, this, nullptr);
     m_splash.reset();
     m_sequence.reset();
 }
@@ -88,7 +90,11 @@ bool LaunchScreen::setIntroductionView() {
         m_guide = new IntroductionView(images, nullptr, this);
         m_guide->setGeometry(rect());
         m_guide->show();
-        connect(m_guide, &QObject::destroyed, this, [this] { hideWhenEmpty(); });
+        // A widget tells of its end before its guards let go of it.
+        connect(m_guide, &QObject::destroyed, this, [this] {
+            m_guide = nullptr;
+            hideWhenEmpty();
+        });
         note(QStringLiteral("show"), QStringLiteral("guide"),
              {{QStringLiteral("pages"), int(images.size())}});
     }
