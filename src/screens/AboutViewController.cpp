@@ -15,8 +15,11 @@
 
 namespace {
 
-QPixmap rounded(const QImage& image, int side, qreal radius) {
-    QPixmap out(side, side);
+/// The icon cut to a rounded square of `side` points, drawn at the screen's pixel ratio so
+/// that it stays sharp on a dense screen.
+QPixmap rounded(const QImage& image, int side, qreal radius, qreal ratio) {
+    QPixmap out(QSize(side, side) * ratio);
+    out.setDevicePixelRatio(ratio);
     out.fill(Qt::transparent);
     if (image.isNull()) return out;
     QPainter painter(&out);
@@ -90,7 +93,8 @@ void AboutViewController::viewDidLoad() {
 
     m_appIcon = new QLabel(this);
     const QString iconPath = Bundle::main().resourcePath(iconFileName());
-    m_appIcon->setPixmap(rounded(iconPath.isEmpty() ? QImage() : QImage(iconPath), kIconSide, 8));
+    m_appIcon->setPixmap(rounded(iconPath.isEmpty() ? QImage() : QImage(iconPath), kIconSide, 8,
+                                 devicePixelRatioF()));
 
     m_buildLabel = new QLabel(this);
     m_buildLabel->setTextFormat(Qt::PlainText);
