@@ -51,6 +51,13 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 
 constexpr int kIconSide = 60;
 
+void setPixelFont(QWidget* widget, int size, QFont::Weight weight = QFont::Normal) {
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
 } // namespace
 
 AboutViewController::AboutViewController(QWidget* parent) : ui::Screen(parent) {}
@@ -71,6 +78,8 @@ void AboutViewController::viewDidLoad() {
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setText(QStringLiteral("关于"));
+    // The title reads like the page screens' bar title.
+    setPixelFont(m_titleLabel, 17, QFont::DemiBold);
     setTextColour(m_titleLabel,
                   setting::directColour(settings::value(QStringLiteral("NavBarTitleColor"))));
 
@@ -90,6 +99,7 @@ void AboutViewController::viewDidLoad() {
     m_appNameLabel->setText(
         QStringLiteral("%1 V%2").arg(info.value(QStringLiteral("CFBundleDisplayName")).toString(),
                                      Bundle::main().shortVersion()));
+    setPixelFont(m_appNameLabel, 17, QFont::DemiBold);
 
     m_appIcon = new QLabel(this);
     const QString iconPath = Bundle::main().resourcePath(iconFileName());
@@ -100,6 +110,8 @@ void AboutViewController::viewDidLoad() {
     m_buildLabel->setTextFormat(Qt::PlainText);
     m_buildLabel->setAlignment(Qt::AlignCenter);
     m_buildLabel->setText(settings::text(QStringLiteral("buildVersion")));
+    setPixelFont(m_buildLabel, 13);
+    setTextColour(m_buildLabel, QColor(0x8e, 0x8e, 0x93));
 
     auto* window = ui::PhoneWindow::current();
     navBarH = (window ? window->statusBar()->barHeight() : 20) + 44;
@@ -149,6 +161,6 @@ void AboutViewController::layOut() {
     m_backBtn->setGeometry(8 + leftBtnL, navBarH - 44, 44, 44);
     const int iconTop = navBarH + 60;
     m_appIcon->setGeometry((w - kIconSide) / 2, iconTop, kIconSide, kIconSide);
-    m_appNameLabel->setGeometry(0, iconTop + kIconSide + 16, w, 24);
-    m_buildLabel->setGeometry(0, iconTop + kIconSide + 44, w, 20);
+    m_appNameLabel->setGeometry(0, iconTop + kIconSide + 16, w, 26);
+    m_buildLabel->setGeometry(0, iconTop + kIconSide + 46, w, 20);
 }
