@@ -179,9 +179,10 @@ TEST_F(ChromeTest, PagePreferencesColourTheBarByAddressAndHideTheTabBarForOnePag
                                   {QStringLiteral("NavbarColor"), QStringLiteral("00FF00")}}),
                entry(".*/hide", {{QStringLiteral("TabBarShow"), QStringLiteral("0")}})}));
     // The bar sits on the bottom edge, 49 high, over the page.
-    const QImage first = screenshot();
-    EXPECT_TRUE(near(first.pixelColor(kAboveTabBar), kPage));
-    EXPECT_TRUE(near(first.pixelColor(kTabBarTop), kWhite));
+    EXPECT_TRUE(shows([](const QImage& shot) {
+        return near(shot.pixelColor(kAboveTabBar), kPage) &&
+               near(shot.pixelColor(kTabBarTop), kWhite);
+    }));
 
     // An address change takes the last entry that matches; "?" is a question mark.
     ASSERT_TRUE(run("history.pushState({}, '', '/a?x=1')"));
