@@ -15,8 +15,11 @@
 
 namespace {
 
-QPixmap rounded(const QImage& image, int side, qreal radius) {
-    QPixmap out(side, side);
+/// The icon cut to a rounded square of `side` points, drawn at the screen's pixel ratio so
+/// that it stays sharp on a dense screen.
+QPixmap rounded(const QImage& image, int side, qreal radius, qreal ratio) {
+    QPixmap out(QSize(side, side) * ratio);
+    out.setDevicePixelRatio(ratio);
     out.fill(Qt::transparent);
     if (image.isNull()) return out;
     QPainter painter(&out);
@@ -36,6 +39,13 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 }
 
 constexpr int kIconSide = 60;
+
+void setPixelFont(QWidget* widget, int size, QFont::Weight weight = QFont::Normal) {
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    widget->setFont(font);
+}
 
 } // namespace
 
@@ -57,6 +67,8 @@ void AboutViewController::viewDidLoad() {
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setText(QStringLiteral("关于"));
+    // The title reads like the page screens' bar title.
+    setPixelFont(m_titleLabel, 17, QFont::DemiBold);
     setTextColour(m_titleLabel,
                   setting::directColour(settings::value(QStringLiteral("NavBarTitleColor"))));
 
@@ -76,15 +88,19 @@ void AboutViewController::viewDidLoad() {
     m_appNameLabel->setText(
         QStringLiteral("%1 V%2").arg(info.value(QStringLiteral("CFBundleDisplayName")).toString(),
                                      Bundle::main().shortVersion()));
+    setPixelFont(m_appNameLabel, 17, QFont::DemiBold);
 
     m_appIcon = new QLabel(this);
     const QString iconPath = Bundle::main().resourcePath(Bundle::main().primaryIconFile());
-    m_appIcon->setPixmap(rounded(iconPath.isEmpty() ? QImage() : QImage(iconPath), kIconSide, 8));
+    m_appIcon->setPixmap(rounded(iconPath.isEmpty() ? QImage() : QImage(iconPath), kIconSide, 8,
+                                 devicePixelRatioF()));
 
     m_buildLabel = new QLabel(this);
     m_buildLabel->setTextFormat(Qt::PlainText);
     m_buildLabel->setAlignment(Qt::AlignCenter);
     m_buildLabel->setText(settings::text(QStringLiteral("buildVersion")));
+    setPixelFont(m_buildLabel, 13);
+    setTextColour(m_buildLabel, QColor(0x8e, 0x8e, 0x93));
 
     auto* window = ui::PhoneWindow::current();
     navBarH = (window ? window->statusBar()->barHeight() : 20) + 44;
@@ -134,6 +150,6 @@ void AboutViewController::layOut() {
     m_backBtn->setGeometry(8 + leftBtnL, navBarH - 44, 44, 44);
     const int iconTop = navBarH + 60;
     m_appIcon->setGeometry((w - kIconSide) / 2, iconTop, kIconSide, kIconSide);
-    m_appNameLabel->setGeometry(0, iconTop + kIconSide + 16, w, 24);
-    m_buildLabel->setGeometry(0, iconTop + kIconSide + 44, w, 20);
+    m_appNameLabel->setGeometry(0, iconTop + kIconSide + 16, w, 26);
+    m_buildLabel->setGeometry(0, iconTop + kIconSide + 46, w, 20);
 }

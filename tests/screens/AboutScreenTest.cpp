@@ -1,10 +1,12 @@
 #include "ScreenFixtures.h"
 #include "screens/AboutViewController.h"
+#include "screens/ViewController.h"
 #include "support/FakeDevice.h"
 #include "support/Wait.h"
 #include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -66,4 +68,60 @@ TEST_F(AboutScreenTest, AnEmptyBuildLeavesTheLabelEmpty) {
     open({{"is_nav_menu", "1"}, {"NavBarBgColor", "00FF00"}, {"NavBarAlpha", "1"}});
     EXPECT_TRUE(about->buildLabel()->text().isEmpty());
     EXPECT_EQ(about->navView()->palette().color(QPalette::Window), QColor(0, 255, 0));
+}
+
+TEST(AboutScreenFromAPage, CodeTwoShowsTheRoundedIconNameAndBuild) {
+    FakeDevice device;
+    device.screen.size = QSize(375, 667);
+    device.screen.mode = QSize(750, 1334);
+    FakeEngine engine;
+    TempApp app({{"is_nav_menu", "1"},
+                 {"NavBarBgColor", "FFFFFF"},
+                 {"NavBarAlpha", "1"},
+                 {"buildVersion", "build 7"}});
+    QImage icon(120, 120, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    app.writeFile(QStringLiteral("AppIcon60x60.png"), png);
+    app.writeFile(
+        QStringLiteral("Info.plist"),
+        plist::toXml(QVariantMap{
+            {"CFBundleDisplayName", "Shop"},
+            {"CFBundleShortVersionString", "2.1"},
+            {"CFBundleIcons",
+             QVariantMap{{"CFBundlePrimaryIcon",
+                          QVariantMap{{"CFBundleIconFiles",
+                                       QStringList{"AppIcon40x40", "AppIcon60x60.png"}}}}}}}));
+    ui::PhoneWindow window;
+    auto* stack = new ui::NavigationStack();
+    auto* page = new ViewController();
+    page->setBeginUrl(QStringLiteral("https://site.test/home"));
+    stack->setRoot(page);
+    window.setRootScreen(stack);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return page->isViewLoaded(); }));
+
+    page->navBarFuntion(QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return stack->screens().size() == 2 && !stack->isMoving(); }));
+    auto* about = qobject_cast<AboutViewController*>(stack->top());
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->appNameLabel()->text(), QStringLiteral("Shop V2.1"));
+    EXPECT_EQ(about->buildLabel()->text(), QStringLiteral("build 7"));
+    EXPECT_EQ(about->navView()->height(), 64);
+
+    // The icon is drawn sharp, at the screen's scale, with corners rounded by 8 points.
+    const qreal scale = window.devicePixelRatio();
+    const QImage shot = window.grabScreen();
+    const QPointF corner = about->appIcon()->mapTo(&window, QPoint(0, 0));
+    auto at = [&](double x, double y) {
+        return shot.pixelColor(
+            QPointF((corner.x() + x) * scale, (corner.y() + y) * scale).toPoint());
+    };
+    EXPECT_EQ(at(30, 30), QColor(Qt::red));
+    EXPECT_EQ(at(8, 0.5), QColor(Qt::red)) << "the straight edge starts 8 points in";
+    EXPECT_NE(at(1, 1), QColor(Qt::red)) << "the corner is cut";
+    EXPECT_EQ(about->appIcon()->pixmap().devicePixelRatio(), scale);
 }

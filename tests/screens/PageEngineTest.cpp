@@ -3,13 +3,18 @@
 #include "ScreenFixtures.h"
 #include "backends/webengine/Engine.h"
 #include "base/UserDefaults.h"
+#include "screens/CustomNavBar.h"
 #include "screens/ViewController.h"
 #include "support/FakeDevice.h"
 #include "support/LoopbackServer.h"
 #include "support/Wait.h"
+#include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "web/PWKWebView.h"
 
+#include <QBuffer>
+#include <QLabel>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <csignal>
@@ -20,6 +25,16 @@ using testing_support::HttpResponse;
 using testing_support::waitUntil;
 
 namespace {
+
+QByteArray filledPng(const QColor& colour) {
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 class PageEngineTest : public ::testing::Test {
 protected:
@@ -134,4 +149,42 @@ TEST_F(PageEngineTest, ACrashedRendererShowsTheFailPageAndRetryWorks) {
     siteText = "home again";
     text(screen->errorWebView(), QStringLiteral("document.querySelector('button').click(), ''"));
     EXPECT_TRUE(siteShows(QStringLiteral("home again")));
+}
+
+TEST_F(PageEngineTest, APageButtonForThisPageOnlyGivesWayToTheConfiguredOneAfterItsReload) {
+    app.setSettings({{QStringLiteral("is_nav_menu"), QStringLiteral("1")},
+                     {QStringLiteral("NavBarAlpha"), QStringLiteral("1")},
+                     {QStringLiteral("NavBarRightBtnFunction"), QStringLiteral("3")},
+                     {QStringLiteral("RightBtn"), QStringLiteral("menu.png")}});
+    app.writeFile(QStringLiteral("menu.png"), filledPng(Qt::green));
+    app.writeFile(QStringLiteral("7navBtn.png"), filledPng(Qt::red));
+    start(QStringLiteral("/"));
+    ASSERT_TRUE(siteShows(QStringLiteral("home")));
+    NavBarButton* button = screen->rightBtn();
+    ASSERT_EQ(button->image().pixelColor(10, 10), QColor(Qt::green));
+
+    // The page asks for a reload button without saying for how long.
+    text(screen->myWebView()->myWebView(),
+         QStringLiteral("ZVTJSBridge({methodName: 'ctrlNavRightBtnFun', funcNum: '7'}), ''"));
+    ASSERT_TRUE(waitUntil([&] { return screen->rightBtnStrFunction() == QLatin1String("7"); }));
+    EXPECT_TRUE(button->isShown());
+    EXPECT_EQ(button->image().pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_TRUE(screen->changeRightBtn);
+
+    // Its tap reloads the page, and the reloaded page has the configured button again.
+    const int before = server.requestCount("/");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/") > before; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return screen->rightBtnStrFunction() == QLatin1String("3"); }));
+    EXPECT_EQ(button->image().pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_TRUE(button->isShown());
+    // And its action: code "3" asks its switch, which is off.
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(waitUntil([] { return ui::shownAlert() != nullptr; }));
+    QStringList said;
+    for (const QLabel* label : ui::shownAlert()->findChildren<QLabel*>())
+        said << label->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("没有开启清除缓存功能")))
+        << said.join(u'|').toStdString();
+    EXPECT_EQ(server.requestCount("/"), before + 1);
 }
