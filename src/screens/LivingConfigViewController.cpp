@@ -46,6 +46,8 @@ void LivingConfigViewController::viewDidLoad() {
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setFlat(true);
+    close->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; background: none; color: #f6a623; font-size: 16px; }"));
     auto* heading = new QLabel(title(), this);
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
@@ -77,11 +79,13 @@ void LivingConfigViewController::viewDidLoad() {
 
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("动作个数"), this);
+    label->setStyleSheet(QStringLiteral("font-size: 16px;"));
     m_numTextField = new QLineEdit(this);
     m_numTextField->setObjectName(QStringLiteral("numTextField"));
     m_numTextField->setPlaceholderText(QStringLiteral("1-6"));
     m_numTextField->setValidator(new QIntValidator(0, 99, m_numTextField));
     m_numTextField->setMinimumHeight(36);
+    m_numTextField->setStyleSheet(QStringLiteral("font-size: 16px;"));
     connect(m_numTextField, &QLineEdit::editingFinished, this,
             &LivingConfigViewController::textFieldDidEndEditing);
     row->addWidget(label);

@@ -44,6 +44,16 @@ void Screen::loadViewIfNeeded() {
     if (m_loaded) return;
     m_loaded = true;
     viewDidLoad();
+    if (isVisible()) showLoadedChildren();
+}
+
+// Qt shows new children along with their parent's first show only. A screen that loads when it
+// is already on screen (the root of a stack presented as a whole) shows what it built here.
+void Screen::showLoadedChildren() {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
 }
 
 void Screen::beginAppearance(bool appearing, bool animated) {

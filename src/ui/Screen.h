@@ -78,6 +78,7 @@ private:
     friend class NavigationStack;
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
+    void showLoadedChildren();
     Screen* presentationContext();
     const Screen* presentationContext() const;
     QWidget* presentationHost();

@@ -1,10 +1,14 @@
-// The face cloud as the running app reaches it: the token at launch, and kept out of the log.
+// The face features as the running app does them: the cloud token at launch and kept out of
+// the log, registration through the camera, and a camera the user refused.
 
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
 #include "support/Wait.h"
 
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -53,4 +57,131 @@ TEST(FaceCloudApp, LaunchFetchesTheTokenAndLogsNoneOfIt) {
         const QByteArray line = QJsonDocument(entry).toJson();
         EXPECT_FALSE(line.contains("T-7f3e9a") || line.contains("secret-key"));
     }
+}
+
+namespace {
+
+/// The running app with the face switch on, a camera that sees one picture and a loopback
+/// server that is both the page's site and the face cloud.
+class FaceApp : public testing::Test {
+protected:
+    void SetUp() override {
+        server.route("/", [this](const HttpRequest&) {
+            HttpResponse response;
+            response.body = "<html><body><h1>face</h1><script>"
+                            "function cb(t) { fetch('/got?t=' + encodeURIComponent(t)); }" +
+                            script + "</script></body></html>";
+            return response;
+        });
+        server.route("/oauth/2.0/token", [](const HttpRequest&) {
+            HttpResponse response;
+            response.contentType = "application/json";
+            response.body = R"({"access_token":"T"})";
+            return response;
+        });
+        server.route("/rest/2.0/face/v3/faceset/user/add", [](const HttpRequest&) {
+            HttpResponse response;
+            response.contentType = "application/json";
+            response.body = R"({"error_code":0,"error_msg":"SUCCESS"})";
+            return response;
+        });
+    }
+
+    void start(QJsonObject device) {
+        QImage picture(480, 640, QImage::Format_RGB32);
+        picture.fill(QColor(214, 180, 150));
+        const QString path = folder.filePath(QStringLiteral("face.png"));
+        ASSERT_TRUE(picture.save(path));
+        device.insert(QStringLiteral("camera"), path);
+        device.insert(QStringLiteral("brightness"), 0.4);
+        device.insert(QStringLiteral("screen"), QJsonObject{{QStringLiteral("width"), 375},
+                                                            {QStringLiteral("height"), 667},
+                                                            {QStringLiteral("scale"), 2}});
+        RunningApp::Config config;
+        config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                           {QStringLiteral("isFaceLiveness"), QStringLiteral("1")},
+                           {QStringLiteral("baidu_face_api_key"), QStringLiteral("ak")},
+                           {QStringLiteral("baidu_face_secret_key"), QStringLiteral("sk")}};
+        config.info = {{QStringLiteral("Services"),
+                        QVariantMap{{QStringLiteral("faceCloud"),
+                                     server.url(QString()).toString(QUrl::StripTrailingSlash)}}}};
+        config.device = device;
+        app = std::make_unique<RunningApp>(config);
+        ASSERT_TRUE(app->start()) << app->standardError().constData();
+    }
+
+    QStringList heard() const {
+        QStringList texts;
+        for (const HttpRequest& request : server.requests()) {
+            if (request.path != "/got") continue;
+            texts << QUrlQuery(QUrl(QString::fromUtf8(request.target)))
+                         .queryItemValue(QStringLiteral("t"), QUrl::FullyDecoded);
+        }
+        return texts;
+    }
+    /// The brightness values the app set, in order.
+    QList<double> brightness() const {
+        QList<double> values;
+        for (const QJsonObject& line : app->journal())
+            if (line.value(QStringLiteral("call")) == QLatin1String("setBrightness"))
+                values << line.value(QStringLiteral("value")).toDouble();
+        return values;
+    }
+
+    QTemporaryDir folder;
+    LoopbackServer server;
+    QByteArray script;
+    std::unique_ptr<RunningApp> app;
+};
+
+} // namespace
+
+TEST_F(FaceApp, RegisteringAFaceAnswersThePageAndKeepsThePicture) {
+    script = "ZVTJSBridge({methodName:'FaceRegister', account:'alice', callbackMethod:'cb'});";
+    start({{QStringLiteral("face"), QJsonObject{{QStringLiteral("detection"), QJsonArray{1, 0}}}}});
+    ASSERT_TRUE(waitUntil([&] { return !heard().isEmpty(); }, 30000));
+    EXPECT_EQ(heard(), QStringList{QStringLiteral("0,注册完毕!")});
+
+    HttpRequest added;
+    for (const HttpRequest& request : server.requests())
+        if (request.path == "/rest/2.0/face/v3/faceset/user/add") added = request;
+    EXPECT_EQ(added.target, "/rest/2.0/face/v3/faceset/user/add?access_token=T");
+    const QJsonObject body = QJsonDocument::fromJson(added.body).object();
+    EXPECT_EQ(body.value(QStringLiteral("user_id")).toString(),
+              QStringLiteral("6384e2b2184bcbf58eccf10ca7a6563c"));
+    EXPECT_EQ(body.value(QStringLiteral("user_info")).toString(), QStringLiteral("alice"));
+    EXPECT_FALSE(body.value(QStringLiteral("image")).toString().isEmpty());
+
+    const QString kept = app->dataDirectory() + QStringLiteral("/Library/Caches/alice");
+    EXPECT_TRUE(waitUntil([&] { return !QImage(kept).isNull(); }));
+    // Full brightness while the camera looks, the user's own once the screen has gone.
+    EXPECT_TRUE(waitUntil([&] { return brightness().size() == 2; }));
+    EXPECT_EQ(brightness(), (QList<double>{1.0, 0.4}));
+    EXPECT_EQ(app->stop(), 0);
+}
+
+TEST_F(FaceApp, ARefusedCameraClosesTheScreenAndSaysWhy) {
+    script = "ZVTJSBridge({methodName:'FaceRegister', account:'alice', callbackMethod:'cb'});";
+    start({{QStringLiteral("cameraGranted"), false},
+           {QStringLiteral("face"), QJsonObject{{QStringLiteral("detection"), QJsonArray{0}}}}});
+    const auto alert = app->waitForCall(QStringLiteral("alert"), 30000);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->value(QStringLiteral("message")).toString(),
+              QStringLiteral("相机权限受限,请在设置中启用"));
+    EXPECT_EQ(alert->value(QStringLiteral("buttons")).toArray(),
+              QJsonArray{QStringLiteral("知道啦")});
+    // The screen had gone, brightness given back, before the alert was asked for.
+    QStringList order;
+    for (const QJsonObject& line : app->journal()) {
+        const QString call = line.value(QStringLiteral("call")).toString();
+        if (call == QLatin1String("setBrightness"))
+            order << call + QLatin1Char(' ') +
+                         QString::number(line.value(QStringLiteral("value")).toDouble());
+        if (call == QLatin1String("alert")) order << call;
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("setBrightness 1"),
+                                  QStringLiteral("setBrightness 0.4"), QStringLiteral("alert")}));
+    EXPECT_EQ(server.requestCount("/rest/2.0/face/v3/faceset/user/add"), 0);
+    EXPECT_TRUE(heard().isEmpty());
+    EXPECT_EQ(app->stop(), 0);
 }

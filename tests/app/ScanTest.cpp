@@ -6,6 +6,7 @@
 #include "support/RunningApp.h"
 #include "support/Wait.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -39,8 +40,10 @@ protected:
         });
     }
 
-    /// Starts the app with a camera that sees these pictures in turn.
-    void start(const QList<QImage>& pictures) {
+    /// Starts the app with a camera that sees these pictures in turn; `device` and `settings`
+    /// add to the profile and the settings.
+    void start(const QList<QImage>& pictures, const QJsonObject& device = {},
+               const QVariantMap& settings = {}) {
         QJsonArray camera;
         for (qsizetype i = 0; i < pictures.size(); ++i) {
             const QString path = folder.filePath(QStringLiteral("frame%1.png").arg(i));
@@ -58,6 +61,9 @@ protected:
                                                                {QStringLiteral("scale"), 2}}},
                         {QStringLiteral("apps"), QJsonArray{QStringLiteral("weixin")}},
                         {QStringLiteral("camera"), camera}};
+        for (auto it = device.begin(); it != device.end(); ++it)
+            config.device->insert(it.key(), it.value());
+        config.settings.insert(settings);
         app = std::make_unique<RunningApp>(config);
         ASSERT_TRUE(app->start()) << app->standardError().constData();
     }
@@ -127,5 +133,49 @@ TEST_F(ScanApp, AScannedAddressLoadsWhenThePageSetsNoMode) {
         },
         20000));
     EXPECT_TRUE(heard(QStringLiteral("cb")).isEmpty());
+    EXPECT_EQ(app->stop(), 0);
+}
+
+TEST_F(ScanApp, ARefusedCameraAlertsWithTheAppsTextsAndOpensNoScanner) {
+    script = "ZVTJSBridge({methodName:'qrcoder', controlQRCodeResult:'0', callbackMethod:'cb'});";
+    start({pictureWith(codeImage(BarcodeFormat::QRCode, QStringLiteral("x"), {200, 200}), kScreen,
+                       {187, 333})},
+          {{QStringLiteral("cameraGranted"), false}},
+          {{QStringLiteral("cameraappname"), QStringLiteral("相机")},
+           {QStringLiteral("cameramessage"), QStringLiteral("请允许使用相机")},
+           {QStringLiteral("cameramessageyeah"), QStringLiteral("好")}});
+    const auto alert = app->waitForCall(QStringLiteral("alert"), 20000);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->value(QStringLiteral("title")).toString(), QStringLiteral("相机"));
+    EXPECT_EQ(alert->value(QStringLiteral("message")).toString(), QStringLiteral("请允许使用相机"));
+    EXPECT_EQ(alert->value(QStringLiteral("buttons")).toArray(), QJsonArray{QStringLiteral("好")});
+    for (const QJsonObject& line : app->journal())
+        EXPECT_NE(line.value(QStringLiteral("call")), QStringLiteral("camera.start"));
+    EXPECT_TRUE(heard(QStringLiteral("cb")).isEmpty());
+    EXPECT_EQ(app->stop(), 0);
+}
+
+// A code in a picture the page names, fetched from the site; a picture that does not come
+// answers the empty text.
+TEST_F(ScanApp, ACodeInAnImageAddressIsAnswered) {
+    const QString code = QStringLiteral("a'b\\c\n中");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        codeImage(BarcodeFormat::QRCode, code, {240, 240}).save(&buffer, "PNG");
+    }
+    server.route("/code.png", [png](const HttpRequest& request) {
+        return HttpResponse::file(png, "image/png", request);
+    });
+    // The second address is asked for once the first has answered.
+    script = "function ask(name, callback) { ZVTJSBridge({methodName:'QRCodeImgUrl',"
+             " controlQRCodeResult:'0', url: location.origin + name, callbackMethod:callback}); }"
+             "function first(t) { report('cb', t); ask('/gone.png', 'cb'); }"
+             "ask('/code.png', 'first');";
+    start({pictureWith({}, kScreen, {})});
+    EXPECT_TRUE(waitUntil([&] { return heard(QStringLiteral("cb")).size() == 2; }, 20000));
+    EXPECT_EQ(heard(QStringLiteral("cb")), (QStringList{code, QString()}));
+    EXPECT_EQ(server.requestCount("/code.png"), 1);
     EXPECT_EQ(app->stop(), 0);
 }

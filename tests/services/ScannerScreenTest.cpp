@@ -8,6 +8,7 @@
 #include "support/CodeImages.h"
 #include "support/Wait.h"
 #include "ui/PhoneWindow.h"
+#include "ui/StatusBar.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -111,4 +112,25 @@ TEST_F(AlbumScan, ABarCodeFromTheAlbumIsNoQRCodeAndTheScannerClosesWithoutAResul
         return journalHas(QStringLiteral("alert"), QStringLiteral("照片中未识别到二维码"));
     }));
     EXPECT_TRUE(heard.texts.isEmpty());
+}
+
+// The scanner's bar is dark: its status bar text and back arrow are light while it shows, and
+// the page's style comes back when it goes.
+TEST_F(AlbumScan, TheStatusBarAndBackArrowAreLightOverTheScannersBar) {
+    window.statusBar()->setStyle(ui::StatusBar::Style::Dark);
+    auto* scanner = new BarCodeViewController;
+    QPointer<BarCodeViewController> shown(scanner);
+    root->present(scanner, false);
+    ASSERT_TRUE(waitUntil([&] { return scanner->isAppeared(); }));
+    EXPECT_EQ(window.statusBar()->style(), ui::StatusBar::Style::Light);
+    const QImage arrow = scanner->backButton()->grab().toImage();
+    int brightest = 0;
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x)
+            brightest = std::max(brightest, qGray(arrow.pixel(x, y)));
+    EXPECT_GT(brightest, 220);
+
+    scanner->backButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return shown.isNull(); }));
+    EXPECT_EQ(window.statusBar()->style(), ui::StatusBar::Style::Dark);
 }

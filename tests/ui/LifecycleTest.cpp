@@ -149,6 +149,37 @@ TEST_F(Lifecycle, PresentAndDismiss) {
     EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
 }
 
+namespace {
+
+/// Builds its parts when it loads: one left to show, one hidden on purpose.
+class Built : public ui::Screen {
+public:
+    QWidget* shown = nullptr;
+    QWidget* hidden = nullptr;
+
+protected:
+    void viewDidLoad() override {
+        shown = new QWidget(this);
+        hidden = new QWidget(this);
+        hidden->hide();
+    }
+};
+
+} // namespace
+
+// A stack presented with its root in place loads that root only once it is on screen.
+TEST_F(Lifecycle, AScreenThatLoadsOnScreenShowsWhatItBuilt) {
+    showWindow();
+    auto* built = new Built;
+    auto* sheet = new ui::NavigationStack;
+    sheet->setRoot(built);
+    a->present(sheet, false);
+    ASSERT_TRUE(built->isViewLoaded());
+    ASSERT_TRUE(built->isVisible());
+    EXPECT_TRUE(built->shown->isVisible());
+    EXPECT_FALSE(built->hidden->isVisible());
+}
+
 TEST_F(Lifecycle, DismissingTheBottomOfAChainTakesItAll) {
     showWindow();
     QPointer<Recording> first = new Recording("P", &log);

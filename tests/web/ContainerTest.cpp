@@ -312,7 +312,7 @@ TEST_F(ContainerTest, ASlowPageShowsTheRedBarAndTimesOutWithARetry) {
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/slow") > before; }, 10000));
 }
 
-TEST_F(ContainerTest, APlayingVideoOpensTheNativePlayerTitledWithThePage) {
+TEST_F(ContainerTest, APlayingVideoOpensTheNativePlayerOverTheTopScreen) {
     ui::PhoneWindow window;
     auto* root = new ui::Screen();
     window.setRootScreen(root);
@@ -329,11 +329,20 @@ TEST_F(ContainerTest, APlayingVideoOpensTheNativePlayerTitledWithThePage) {
             </script></body></html>)";
         return r;
     });
+    // The root already shows a screen: the player goes over that one.
+    auto* shown = new ui::Screen();
+    root->present(shown, false);
+    ASSERT_EQ(root->presentedScreen(), shown);
     ASSERT_TRUE(load(QStringLiteral("/")));
-    ASSERT_TRUE(waitUntil([&] { return root->presentedScreen() != nullptr; }));
-    EXPECT_EQ(root->presentedScreen()->metaObject()->className(), QByteArray("PlayerVC"));
-    auto* player = static_cast<PlayerVC*>(root->presentedScreen());
+    ASSERT_TRUE(waitUntil([&] { return shown->presentedScreen() != nullptr; }));
+    EXPECT_EQ(shown->presentedScreen()->metaObject()->className(), QByteArray("PlayerVC"));
+    auto* player = static_cast<PlayerVC*>(shown->presentedScreen());
     EXPECT_EQ(player->videoTitle(), QStringLiteral("Clip page"));
+    // No other player was made and left unshown.
+    int players = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        players += qobject_cast<PlayerVC*>(widget) != nullptr;
+    EXPECT_EQ(players, 1);
 }
 
 namespace {

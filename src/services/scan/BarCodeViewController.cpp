@@ -9,6 +9,7 @@
 #include "services/scan/ImagePickerController.h"
 #include "ui/Alerts.h"
 #include "ui/Notch.h"
+#include "ui/PhoneWindow.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -21,10 +22,11 @@ Q_LOGGING_CATEGORY(lcScanner, "appshell.scan")
 
 namespace {
 
-/// The bundle's image of that name, else the shell's own drawing of it at `size`.
+/// The bundle's image of that name, else the shell's own drawing of it at `size`. The shell's
+/// own "backBtn.png" is a dark arrow for light bars, so only the bundle's files count here.
 QPixmap imageNamed(const QString& name, const QSize& size,
                    const std::function<void(QPainter&, const QRectF&)>& draw) {
-    const QString path = Bundle::main().resourcePath(name);
+    const QString path = Bundle::main().bundleFilePath(name);
     if (!path.isEmpty()) {
         QPixmap own(path);
         if (!own.isNull()) return own;
@@ -276,6 +278,10 @@ void BarCodeViewController::moveLine() {
 }
 
 void BarCodeViewController::viewWillAppear(bool) {
+    if (auto* window = ui::PhoneWindow::current(); window && !m_coveredBarStyle) {
+        m_coveredBarStyle = window->statusBar()->style();
+        window->statusBar()->setStyle(ui::StatusBar::Style::Light);
+    }
     if (m_closing) return;
     m_scanner->setPaused(false);
     platform::Camera* camera = platform::Platform::current().camera;
@@ -291,6 +297,8 @@ void BarCodeViewController::viewWillAppear(bool) {
 void BarCodeViewController::viewWillDisappear(bool) {
     // Covered by the picker, or leaving: no code is read meanwhile.
     m_scanner->setPaused(true);
+    if (auto* window = ui::PhoneWindow::current(); window && m_coveredBarStyle)
+        window->statusBar()->setStyle(*std::exchange(m_coveredBarStyle, std::nullopt));
 }
 
 void BarCodeViewController::paintEvent(QPaintEvent*) {

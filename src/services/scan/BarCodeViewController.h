@@ -2,6 +2,7 @@
 
 #include "services/scan/CodeReader.h"
 #include "ui/Screen.h"
+#include "ui/StatusBar.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -108,4 +109,6 @@ private:
     QRectF m_readWindow;
     /// An exit has begun: nothing more is read, and a re-appearance starts no camera.
     bool m_closing = false;
+    /// The status bar's style while the scanner is not shown; it is light over the dark bar.
+    std::optional<ui::StatusBar::Style> m_coveredBarStyle;
 };

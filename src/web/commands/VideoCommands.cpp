@@ -10,6 +10,19 @@
 
 namespace commands {
 
+namespace {
+
+// The player goes over the window's top screen, whatever the page sits under. A refused
+// presentation leaves the player with the caller, so it is freed here.
+void presentPlayer(PlayerVC* player) {
+    auto* window = ui::PhoneWindow::current();
+    ui::Screen* over = window ? window->visibleScreen() : nullptr;
+    if (over) over->present(player, true);
+    if (!player->presentingScreen()) delete player;
+}
+
+} // namespace
+
 void videoIsPlaying(CommandHost& host, const QVariant& body) {
     if (body.typeId() != QMetaType::QVariantMap) return;
     const QVariant url = body.toMap().value(QStringLiteral("url"));
@@ -20,24 +33,21 @@ void videoIsPlaying(CommandHost& host, const QVariant& body) {
     const QString address = url.toString();
     webView->runJavaScript(QStringLiteral("document.title"),
                            [lifetime, address](const QVariant& title) {
-                               auto* window = ui::PhoneWindow::current();
-                               if (!lifetime || !window || !window->rootScreen()) return;
+                               if (!lifetime || !ui::PhoneWindow::current()) return;
                                auto* player = new PlayerVC();
                                player->setVideoUrl(address);
                                player->setVideoTitle(title.toString());
-                               window->rootScreen()->present(player, true);
+                               presentPlayer(player);
                            });
 }
 
 void playVideo(CommandHost& host, const CommandMessage& message) {
     Q_UNUSED(host)
-    auto* window = ui::PhoneWindow::current();
-    ui::Screen* over = window ? window->visibleScreen() : nullptr;
-    if (!over) return;
+    if (!ui::PhoneWindow::current()) return;
     auto* player = new PlayerVC();
     player->setVideoUrl(message.text(QStringLiteral("videoUrl")).value_or(QString()));
     player->setVideoTitle(message.text(QStringLiteral("title")).value_or(QString()));
-    over->present(player, true);
+    presentPlayer(player);
 }
 
 } // namespace commands

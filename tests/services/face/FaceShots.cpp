@@ -4,6 +4,7 @@
 #include "screens/FaceSigninViewController.h"
 #include "screens/LivingConfigViewController.h"
 #include "services/face/NetAccessModel.h"
+#include "ui/NavigationStack.h"
 #include "ui/face/DetectionViewController.h"
 #include "ui/face/LivenessViewController.h"
 
@@ -49,9 +50,12 @@ int main(int argc, char** argv) {
     waitUntil([&] { return !app.root->presentedScreen(); });
     settle(600);
 
+    // As the liveness command shows it: in a stack with no bar.
     auto* liveness = new LivenessViewController;
     liveness->livenesswithList({0}, false, 1);
-    app.root->present(liveness, false);
+    auto* stack = new ui::NavigationStack;
+    stack->setRoot(liveness);
+    app.root->present(stack, false);
     settle();
     app.camera.deliver(frame);
     shot("liveness-blink.png");
