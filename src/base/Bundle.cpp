@@ -63,3 +63,14 @@ QString Bundle::bundleIdentifier() const {
 QString Bundle::shortVersion() const {
     return infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
 }
+
+QString Bundle::primaryIconFile() const {
+    const QVariantList files = infoDictionary()
+                                   .value(QStringLiteral("CFBundleIcons"))
+                                   .toMap()
+                                   .value(QStringLiteral("CFBundlePrimaryIcon"))
+                                   .toMap()
+                                   .value(QStringLiteral("CFBundleIconFiles"))
+                                   .toList();
+    return files.isEmpty() ? QString() : files.last().toString();
+}

@@ -25,6 +25,8 @@ public:
     const QVariantMap& infoDictionary() const;
     QString bundleIdentifier() const;
     QString shortVersion() const;
+    /// The last icon file Info.plist names for the primary icon; empty when it names none.
+    QString primaryIconFile() const;
 
 private:
     QString m_directory;

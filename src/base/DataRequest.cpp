@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -32,6 +33,19 @@ std::optional<QVariant> parseJson(const QByteArray& body) {
         document.array().size() != 1)
         return std::nullopt;
     return document.array().at(0).toVariant();
+}
+
+// Follows the reply's redirects and tells them before the answer.
+DataRequest::Success withRoute(QNetworkReply* reply, const QUrl& address,
+                               std::function<void(const QList<QUrl>&)> told,
+                               DataRequest::Success success) {
+    auto route = std::make_shared<QList<QUrl>>(QList<QUrl>{address});
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [route](const QUrl& next) { route->append(next); });
+    return [route, told = std::move(told), success = std::move(success)](const QVariant& reply) {
+        told(*route);
+        if (success) success(reply);
+    };
 }
 
 } // namespace
@@ -83,39 +97,42 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     if (!userAgent.isEmpty()) request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     QNetworkReply* reply = http::manager().post(request, formBody(fields));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, success, fail] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // A good status with an error means the body broke off (time-out, hang-up): what
-        // arrived may still parse as JSON, but it is not the reply.
-        if (reply->error() != QNetworkReply::NoError &&
-            (status == 0 || (status >= 200 && status <= 299))) {
-            fail({QStringLiteral("NSURLErrorDomain"), int(reply->error()),
-                  QStringLiteral("the request failed"), 0});
-            return;
-        }
-        const QByteArray body = reply->readAll();
-        if (status < 200 || status > 299) {
-            fail({QStringLiteral("HTTPStatusDomain"), status,
-                  QStringLiteral("the server answered %1").arg(status), status});
-            return;
-        }
-        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (!(type.isEmpty() && body.isEmpty()) && !isAcceptedContentType(type)) {
-            fail({QStringLiteral("ResponseSerializationDomain"), -1016,
-                  QStringLiteral("unacceptable content type"), status});
-            return;
-        }
-        if (body.trimmed().isEmpty() && body.size() <= 1) {
-            if (receiver && success) success(QVariant());
-            return;
-        }
-        const auto parsed = parseJson(body);
-        if (!parsed) {
-            fail({QStringLiteral("ResponseSerializationDomain"), 3840,
-                  QStringLiteral("the reply is not JSON"), status});
-            return;
-        }
-        if (receiver && success) success(*parsed);
-    });
+    Success answer = success;
+    if (routeTaken) answer = withRoute(reply, address, routeTaken, std::move(answer));
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, receiver, success = answer, fail] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            // A good status with an error means the body broke off (time-out, hang-up): what
+            // arrived may still parse as JSON, but it is not the reply.
+            if (reply->error() != QNetworkReply::NoError &&
+                (status == 0 || (status >= 200 && status <= 299))) {
+                fail({QStringLiteral("NSURLErrorDomain"), int(reply->error()),
+                      QStringLiteral("the request failed"), 0});
+                return;
+            }
+            const QByteArray body = reply->readAll();
+            if (status < 200 || status > 299) {
+                fail({QStringLiteral("HTTPStatusDomain"), status,
+                      QStringLiteral("the server answered %1").arg(status), status});
+                return;
+            }
+            const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            if (!(type.isEmpty() && body.isEmpty()) && !isAcceptedContentType(type)) {
+                fail({QStringLiteral("ResponseSerializationDomain"), -1016,
+                      QStringLiteral("unacceptable content type"), status});
+                return;
+            }
+            if (body.trimmed().isEmpty() && body.size() <= 1) {
+                if (receiver && success) success(QVariant());
+                return;
+            }
+            const auto parsed = parseJson(body);
+            if (!parsed) {
+                fail({QStringLiteral("ResponseSerializationDomain"), 3840,
+                      QStringLiteral("the reply is not JSON"), status});
+                return;
+            }
+            if (receiver && success) success(*parsed);
+        });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 
@@ -23,6 +25,9 @@ public:
 
     /// Sent as "User-Agent" when not empty.
     QString userAgent;
+    /// When set, told just before `success` of the addresses the reply came through: the
+    /// request's own, then each redirect's.
+    std::function<void(const QList<QUrl>& route)> routeTaken;
 
     /// Without a network nothing is sent and `failure` gets "NetWorkWrong", -1, "网络已断开".
     /// An empty body (or one space) succeeds with an invalid reply.

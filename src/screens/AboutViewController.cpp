@@ -28,17 +28,6 @@ QPixmap rounded(const QImage& image, int side, qreal radius) {
     return out;
 }
 
-/// The last icon file the bundle names for its primary icon.
-QString iconFileName() {
-    const QVariantMap icons =
-        Bundle::main().infoDictionary().value(QStringLiteral("CFBundleIcons")).toMap();
-    const QVariantList files = icons.value(QStringLiteral("CFBundlePrimaryIcon"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundleIconFiles"))
-                                   .toList();
-    return files.isEmpty() ? QString() : files.last().toString();
-}
-
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -89,7 +78,7 @@ void AboutViewController::viewDidLoad() {
                                      Bundle::main().shortVersion()));
 
     m_appIcon = new QLabel(this);
-    const QString iconPath = Bundle::main().resourcePath(iconFileName());
+    const QString iconPath = Bundle::main().resourcePath(Bundle::main().primaryIconFile());
     m_appIcon->setPixmap(rounded(iconPath.isEmpty() ? QImage() : QImage(iconPath), kIconSide, 8));
 
     m_buildLabel = new QLabel(this);

@@ -89,7 +89,7 @@ void BottomStrip::getHongBao() {
     });
 }
 
-void BottomStrip::requestRedPacket(QObject* context, const QString& redpacketID,
+void BottomStrip::requestRedPacket(QObject* context, const std::optional<QString>& redpacketID,
                                    std::function<void(const QVariantMap&)> reply) {
     const std::optional<QString> provider = services::value(QStringLiteral("provider"));
     if (!provider) return;
@@ -98,11 +98,13 @@ void BottomStrip::requestRedPacket(QObject* context, const QString& redpacketID,
     QPointer<QObject> owner(context);
     UUID::getUUID([owner, provider, inid, mark, redpacketID, reply](const QString& device) {
         if (!owner) return;
-        const QVariantMap fields{{QStringLiteral("inid"), inid},
-                                 {QStringLiteral("deviceid"), device},
-                                 {QStringLiteral("type"), QStringLiteral("99")},
-                                 {QStringLiteral("mark"), mark},
-                                 {QStringLiteral("redpacket_id"), redpacketID}};
+        // The launch asks with type 98; a refresh names its packet with type 99.
+        QVariantMap fields{
+            {QStringLiteral("inid"), inid},
+            {QStringLiteral("deviceid"), device},
+            {QStringLiteral("type"), redpacketID ? QStringLiteral("99") : QStringLiteral("98")},
+            {QStringLiteral("mark"), mark}};
+        if (redpacketID) fields.insert(QStringLiteral("redpacket_id"), *redpacketID);
         DataRequest().PostForUrl(
             *provider + QStringLiteral("/public/adv/index/appcount"), fields, owner,
             [owner, reply](const QVariant& answer) {

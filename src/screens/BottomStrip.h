@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 /// The 20-point strip above the bottom edge: a fixed link ("WebAppCodeVersion" 3) or the red
 /// packet, whose title, address and identifier come from the start-up signal and refreshes.
@@ -26,9 +27,10 @@ public:
     /// A reply of the provider: with code "200" it replaces the red packet and the label.
     void applyReply(const QVariantMap& reply);
 
-    /// The refresh request for red packet `redpacketID`: `reply` gets the provider's answer
-    /// while `context` lives; a failed request answers nothing.
-    static void requestRedPacket(QObject* context, const QString& redpacketID,
+    /// The red-packet query: the refresh of packet `redpacketID`, or without one the query
+    /// of the launch. `reply` gets the provider's answer while `context` lives; a failed
+    /// request answers nothing.
+    static void requestRedPacket(QObject* context, const std::optional<QString>& redpacketID,
                                  std::function<void(const QVariantMap&)> reply);
     /// Whether a reply carries the text code "200".
     static bool isCurrentPacket(const QVariantMap& reply);

@@ -273,7 +273,10 @@ void GXViewController::viewDidLoad() {
     // Made while the screen may already be on screen: show what was added.
     m_tabBarView->show();
     m_tabBarView->raise();
-    if (m_strip) m_strip->raise();
+    if (m_strip) {
+        m_strip->show();
+        m_strip->raise();
+    }
 
     if (anyWebTab) {
         const qint64 home = settings::integer(QStringLiteral("HomePage"));

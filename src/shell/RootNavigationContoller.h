@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <optional>
+
+class SuspersionBtn;
 
 /// The window's root for the whole process: the navigation stack of page screens, the
 /// app-wide chrome flags that the container and the screens read and set, and the allowed
@@ -66,6 +69,17 @@ public:
     /// it has gone.
     launch::LaunchScreen* launchScreen() const { return m_launch; }
 
+    // The floating menu and the launch's red-packet query.
+    /// The floating button, made on first use from a copy of `floatMenuList`.
+    SuspersionBtn* suBtn();
+    /// Opens the floating menu: one item per entry, each announcing its function to the pages.
+    void btnClick();
+    /// Asks the provider once per launch whether a red packet is on offer; an offer reaches
+    /// the page screens as "setCopyrightBtn".
+    void getHongBao();
+    /// The floating menu's entries, as `floatMenuList` was when the button was made.
+    const QVariantList& dataMuArray() const { return m_dataMuArray; }
+
 protected:
     void viewDidLoad() override;
 
@@ -73,7 +87,10 @@ private:
     void readPreloadData();
     void applyOrientationPolicy();
     void startLaunchScreen();
+    void getBtnData();
 
     int m_orientation = 0;
     QPointer<launch::LaunchScreen> m_launch;
+    QPointer<SuspersionBtn> m_suBtn;
+    QVariantList m_dataMuArray;
 };

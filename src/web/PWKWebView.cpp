@@ -13,6 +13,7 @@
 #include "ui/Screen.h"
 #include "ui/StatusBar.h"
 #include "web/ChromeFlags.h"
+#include "web/GetCSSManager.h"
 #include "web/LoadProgressBar.h"
 #include "web/LongPressMenu.h"
 #include "web/NavigationPolicy.h"
@@ -20,6 +21,7 @@
 #include "web/PagePreferences.h"
 #include "web/ResourceReplacement.h"
 #include "web/UserAgent.h"
+#include "web/VersionCheck.h"
 #include "web/WebWindowStack.h"
 #include "web/bridge/JSSDKManager.h"
 #include "web/bridge/WebImgBrowse.h"
@@ -250,6 +252,7 @@ void PWKWebView::isReloadView() {
     ui::Hud::hide(this);
     if (!isPopupPrompt) return;
     myWebView()->stop();
+    checkVersionAndStoreVersion();
     reloadTimerRemove();
     QPointer<PWKWebView> self(this);
     ui::showAlert(
@@ -289,8 +292,10 @@ void PWKWebView::endLoadIndicators() {
 
 void PWKWebView::didFinishNavigation(platform::WebView* webView) {
     openAndCloseWKRegisterSchemeWithSwitch(true);
+    injectStyleAndScript(webView);
     ui::Hud::hide(this);
     if (m_delegate) m_delegate->webViewDidFinishLoad(this);
+    checkVersionAndStoreVersion();
     // Pages learn how often the app was opened today, once per new count.
     if (settings::isOn(QStringLiteral("isTodayOpenNumber"))) {
         UserDefaults& defaults = UserDefaults::standard();
@@ -316,7 +321,33 @@ void PWKWebView::didFailNavigation(const platform::LoadError& error) {
     }
     errorCode = error.code;
     loadFail = true;
+    checkVersionAndStoreVersion();
     if (m_delegate) m_delegate->webViewDidFailLoad(this, error);
+}
+
+void PWKWebView::checkVersionAndStoreVersion() {
+    VersionCheck::instance().checkVersionAndStoreVersion();
+}
+
+// The version service's style sheet reaches the page as an argument of `addNewStyle`; its
+// script and the bundle's page libraries run as they are.
+void PWKWebView::injectStyleAndScript(platform::WebView* webView) {
+    GetCSSManager& cache = GetCSSManager::shareManager();
+    const QVariantMap inject = UserDefaults::standard().object(QStringLiteral("cssDic")).toMap();
+    auto isOne = [&inject](const char* key) {
+        const QVariant value = inject.value(QString::fromLatin1(key));
+        return value.typeId() == QMetaType::QString && value.toString() == QLatin1String("1");
+    };
+    if (isOne("cssopen"))
+        if (const auto css = cache.getCSS())
+            JSSDKManager::callBackWebView(webView, QStringLiteral("addNewStyle"), *css);
+    if (isOne("jsopen"))
+        if (const auto script = cache.getJS()) webView->runJavaScript(*script);
+    if (settings::isOn(QStringLiteral("isReadResource")) ||
+        settings::isOn(QStringLiteral("isNoNetworkToReplace"))) {
+        const QString libraries = cache.getResourcesStr();
+        if (!libraries.isEmpty()) webView->runJavaScript(libraries);
+    }
 }
 
 // The window's arbiter tells drags and flings of this web view; its scroll events tell the

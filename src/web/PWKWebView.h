@@ -190,6 +190,12 @@ public:
     void getQRCallbackType();
     void jsScanQRCodeWithCallback(const std::optional<QString>& callbackName);
 
+    /// The once-per-launch version check; the load events start it.
+    void checkVersionAndStoreVersion();
+    /// After a finished page: the version service's style sheet and script as "cssDic" opens
+    /// them, and the bundle's page libraries where local resources are in use.
+    void injectStyleAndScript(platform::WebView* webView);
+
     /// The interface turned: status bar and the notch's margins follow.
     void statusBarOrientationChange(ui::InterfaceOrientation orientation);
 

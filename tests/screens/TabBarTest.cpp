@@ -220,6 +220,7 @@ TEST_F(TabBarTest, HidingSlidesTheBarAndTheStripFollows) {
     ASSERT_TRUE(tabs_->copyrightBtn());
     EXPECT_EQ(tabs_->copyrightBtn()->geometry(), QRect(0, 598, 375, 20));
     EXPECT_EQ(tabs_->copyrightBtn()->text(), key("Shop"));
+    EXPECT_TRUE(tabs_->copyrightBtn()->isVisible()); // made after the screen was on screen
     tabs_->tabBarHidden(true);
     EXPECT_FALSE(tabs_->tabBarView()->isVisible());
     ASSERT_TRUE(waitUntil([this] { return tabs_->tabBarView()->y() == 667; }, 2000));

@@ -1,5 +1,6 @@
 #include "services/device/ContactPicker.h"
 
+#include "ui/PickerBar.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -24,10 +25,7 @@ QString rowText(const platform::Contact& contact) {
 ContactPicker::ContactPicker(QList<platform::Contact> contacts, QWidget* parent)
     : ui::Screen(parent), m_contacts(std::move(contacts)) {
     setTitle(QStringLiteral("通讯录"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    ui::paintPickerBackground(this);
 }
 
 void ContactPicker::viewDidLoad() {
@@ -35,18 +33,7 @@ void ContactPicker::viewDidLoad() {
     layout->setContentsMargins(0, 20, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 8, 12, 8);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setFlat(true);
-    auto* heading = new QLabel(title(), this);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setAlignment(Qt::AlignCenter);
-    bar->addWidget(cancel);
-    bar->addWidget(heading, 1);
-    bar->addSpacing(cancel->sizeHint().width());
-    layout->addLayout(bar);
+    QPushButton* cancel = ui::addPickerBar(this, layout, title());
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("contactList"));

@@ -4,6 +4,7 @@
 #include "platform/Album.h"
 #include "platform/Platform.h"
 
+#include "ui/PickerBar.h"
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -42,10 +43,7 @@ void readPicture(const QString& file, int size, QObject* context,
 
 ImagePickerController::ImagePickerController(QWidget* parent) : ui::Screen(parent) {
     setTitle(QStringLiteral("照片"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    ui::paintPickerBackground(this);
 }
 
 void ImagePickerController::viewDidLoad() {
@@ -53,18 +51,7 @@ void ImagePickerController::viewDidLoad() {
     layout->setContentsMargins(0, 20, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 8, 12, 8);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setFlat(true);
-    auto* heading = new QLabel(title(), this);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setAlignment(Qt::AlignCenter);
-    bar->addWidget(cancel);
-    bar->addWidget(heading, 1);
-    bar->addSpacing(cancel->sizeHint().width());
-    layout->addLayout(bar);
+    QPushButton* cancel = ui::addPickerBar(this, layout, title());
 
     m_grid = new QListWidget(this);
     m_grid->setObjectName(QStringLiteral("photoGrid"));

@@ -38,18 +38,6 @@ QString errorDescription(const RequestError& error) {
         .arg(error.description);
 }
 
-QString lastIconFile() {
-    const QVariantList files = Bundle::main()
-                                   .infoDictionary()
-                                   .value(QStringLiteral("CFBundleIcons"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundlePrimaryIcon"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundleIconFiles"))
-                                   .toList();
-    return files.isEmpty() ? QString() : files.last().toString();
-}
-
 } // namespace
 
 OXNetworkManager& OXNetworkManager::sharedRequest() {
@@ -123,7 +111,7 @@ void OXLogin::OXLoginCreat() {
             ui::Hud::showText(window, QStringLiteral("请打开数据流量再登录"), 1500);
         return;
     }
-    kit->setCustomUi({lastIconFile(), true});
+    kit->setCustomUi({Bundle::main().primaryIconFile(), true});
     QPointer<OXLogin> self(this);
     kit->performAction(3, [self](const QVariantMap& action) {
         if (self) self->didReceiveAction(action);

@@ -43,19 +43,6 @@ QByteArray bundleImage(const QString& name) {
     return {};
 }
 
-/// The last icon file the bundle names for its primary icon.
-QString lastIconFile() {
-    const QVariantList files = Bundle::main()
-                                   .infoDictionary()
-                                   .value(QStringLiteral("CFBundleIcons"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundlePrimaryIcon"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundleIconFiles"))
-                                   .toList();
-    return files.isEmpty() ? QString() : files.last().toString();
-}
-
 QByteArray thumbnailOf(const QImage& image) {
     return image.isNull() ? QByteArray() : social::jpeg(image, 1.0);
 }
@@ -175,7 +162,8 @@ void WXLoginAndShare::shareWithTitle(const std::optional<QString>& title,
                 large ? thumbnailOf(social::scaleImage(image, image.width(), image.height()))
                       : imageData;
         else
-            message.thumbnail = bundleImage(isLocal ? QStringLiteral("Icon") : lastIconFile());
+            message.thumbnail =
+                bundleImage(isLocal ? QStringLiteral("Icon") : Bundle::main().primaryIconFile());
         return send(message);
     }
 
