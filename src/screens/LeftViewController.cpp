@@ -52,19 +52,6 @@ QImage appImage(const QString& name) {
     return {};
 }
 
-/// The last icon file the bundle names for its primary icon.
-QString appIconName() {
-    const QVariantList files = Bundle::main()
-                                   .infoDictionary()
-                                   .value(key("CFBundleIcons"))
-                                   .toMap()
-                                   .value(key("CFBundlePrimaryIcon"))
-                                   .toMap()
-                                   .value(key("CFBundleIconFiles"))
-                                   .toList();
-    return files.isEmpty() ? QString() : files.last().toString();
-}
-
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -395,7 +382,7 @@ void LeftViewController::creatLogo() {
     m_logo = new QWidget(m_contentView);
     m_logo->setGeometry(0, 0, m_contenViewWidth, m_myTabelViewY);
     const double radius = settings::isOn(key("is_left_menu_top_image_circle")) ? 25 : 8;
-    auto* icon = new RoundedIcon(m_logo, appImage(appIconName()), radius);
+    auto* icon = new RoundedIcon(m_logo, appImage(Bundle::main().primaryIconFile()), radius);
     icon->setObjectName(key("titleImageView"));
     icon->setGeometry((m_contenViewWidth - kLogoSide) / 2, (m_myTabelViewY - kLogoSide) / 2,
                       kLogoSide, kLogoSide);
