@@ -626,7 +626,3 @@ void LeftViewController::functionWithPWKWebview(const QString& code) {
     Q_EMIT NotificationCenter::instance().functionPWKWebview(code);
     showContent();
 }
-
-void LeftViewController::share() {}
-
-void LeftViewController::jsShareMsg(const commands::ShareMsg&) {}

@@ -15,9 +15,19 @@ class QPushButton;
 class SliderViewController;
 class ViewController;
 
-namespace commands {
-struct ShareMsg;
-}
+/// What the left menu shares of the main page.
+struct LeftMenuShareMsg {
+    QString title;
+    /// The picture: a web address, an application image's name, or empty for the app icon.
+    QString imageurl;
+    QString content;
+    QString targetUrl;
+    /// The page function that hears the result; none for a share from the menu.
+    QString callbackMethod;
+};
+
+/// The share targets this build and device can reach, in the panel's order: title and icon.
+QList<std::pair<QString, QString>> leftMenuShareTargets();
 
 /// One row of the left menu, as an element of the setting `leftMenu` describes it.
 struct sidemenuBtn {
@@ -194,7 +204,10 @@ private:
     void getData();
     void layOutContent();
     void showContent();
-    void jsShareMsg(const commands::ShareMsg& message);
+    /// Checks the switch, reads the picture and opens the panel of targets.
+    void jsShareMsg(LeftMenuShareMsg message);
+    void shareTo(const QString& target, const LeftMenuShareMsg& message, const QByteArray& image,
+                 bool isLocal);
     SliderViewController* slider() const;
 
     int m_style = 0;

@@ -3,8 +3,10 @@
 // rows that hand work to the main page. These run alone: a busy machine draws pages late.
 
 #include "backends/linux/FileKeychain.h"
+#include "backends/simulator/SimulatedSocial.h"
 #include "backends/webengine/Engine.h"
 #include "base/Folders.h"
+#include "base/Journal.h"
 #include "base/UserDefaults.h"
 #include "screens/LeftViewController.h"
 #include "screens/QRCodeResultController.h"
@@ -16,6 +18,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TestBundle.h"
 #include "support/Wait.h"
+#include "ui/ActionSheetView.h"
 #include "ui/Alerts.h"
 #include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"
@@ -25,8 +28,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -131,6 +137,7 @@ protected:
     void TearDown() override {
         window.reset();
         platform::Platform::current().keychain = nullptr;
+        platform::Platform::current().wechat = nullptr;
         PWKWebView::setEngine(nullptr);
         engine.reset();
     }
@@ -155,7 +162,7 @@ protected:
                                                row("红包", "13"), elsewhere}}};
     }
 
-    void start(QVariantMap settings) {
+    void start(QVariantMap settings, QVariantMap extraInfo = {}) {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(Folders::setCurrent(dir.filePath(key("data"))));
         const QString bundle = dir.filePath(key("bundle"));
@@ -168,7 +175,7 @@ protected:
             ASSERT_TRUE(writeFile(bundle + QLatin1Char('/') + key(name), png(colour, size)));
         // The provider's red packet comes from the loopback server; the picture from the feed.
         settings.insert(key("is_left_menu"), settings.value(key("is_left_menu"), key("1")));
-        const QVariantMap info{
+        QVariantMap info{
             {key("CFBundleIdentifier"), key("com.example.leftmenu")},
             {key("CFBundleDisplayName"), key("示例")},
             {key("CFBundleIcons"),
@@ -177,6 +184,8 @@ protected:
                                        QVariantList{key("AppIcon40x40"), key("AppIcon60x60")}}}}}},
             {key("Services"),
              QVariantMap{{key("provider"), server.url(key("/")).toString().chopped(1)}}}};
+        for (auto it = extraInfo.cbegin(); it != extraInfo.cend(); ++it)
+            info.insert(it.key(), it.value());
         ASSERT_TRUE(testing_support::installBundle(bundle, settings, info));
         UserDefaults::standard().setObject(key("firstOpen"), key("0"));
         // The red packet's request carries the device identifier.
@@ -203,7 +212,8 @@ protected:
     }
 
     void open() {
-        slider->showLeftViewController();
+        // The call toggles.
+        if (!slider->showingLeft()) slider->showLeftViewController();
         ASSERT_TRUE(
             waitUntil([this] { return slider->showingLeft() && !slider->isMoving(); }, 5000));
     }
@@ -219,11 +229,15 @@ protected:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, rowInWindow(index).center());
     }
 
+    // The refreshes of a named packet; the main page asks for its start packet with type 98.
     QList<QUrlQuery> packetRequests() const {
         QList<QUrlQuery> posts;
-        for (const HttpRequest& request : server.requests())
-            if (request.path == "/public/adv/index/appcount")
-                posts << QUrlQuery(QString::fromUtf8(request.body));
+        for (const HttpRequest& request : server.requests()) {
+            const QUrlQuery post(QString::fromUtf8(request.body));
+            if (request.path == "/public/adv/index/appcount" &&
+                post.queryItemValue(key("type")) == key("99"))
+                posts << post;
+        }
         return posts;
     }
 
@@ -296,7 +310,6 @@ TEST_F(LeftMenuTest, RedPacketRowOpensOnlyWhatAReplyNamed) {
     tapRow(2);
     ASSERT_TRUE(waitUntil([this] { return packetRequests().size() == 1; }, 15000));
     const QUrlQuery first = packetRequests().first();
-    EXPECT_EQ(first.queryItemValue(key("type")), key("99"));
     EXPECT_TRUE(first.hasQueryItem(key("redpacket_id")));
     EXPECT_EQ(first.queryItemValue(key("redpacket_id")), QString());
     ASSERT_TRUE(waitUntil([this] { return menu->redpacketID == key("77"); }, 15000));
@@ -342,12 +355,12 @@ TEST_F(LeftMenuTest, AddressRowLoadsInTheMainPageAndClosesTheMenu) {
 TEST_F(LeftMenuTest, SwitchedOffRowsAlert) {
     QVariantMap settings = baseSettings("0");
     settings.remove(key("is_clear_cache"));
-    settings.insert(key("leftMenu"),
-                    QVariantList{row("扫码", "1"), row("清除缓存", "3"), row("浏览器", "4")});
+    settings.insert(key("leftMenu"), QVariantList{row("扫码", "1"), row("清除缓存", "3"),
+                                                  row("浏览器", "4"), row("分享", "0")});
     start(settings);
     open();
     const QStringList messages{key("没有开启扫码功能"), key("没有开启清除缓存功能"),
-                               key("没有开启浏览器打开地址功能")};
+                               key("没有开启浏览器打开地址功能"), key("没有开启分享功能")};
     for (int i = 0; i < messages.size(); ++i) {
         SCOPED_TRACE(i);
         tapRow(i);
@@ -368,4 +381,129 @@ TEST_F(LeftMenuTest, SwitchedOffRowsAlert) {
         ASSERT_TRUE(waitUntil([] { return ui::alertsWaiting() == 0; }, 5000));
         EXPECT_TRUE(slider->showingLeft());
     }
+}
+
+namespace {
+
+// A page that offers its own share title, content and picture.
+QByteArray sharePage(const QString& picture) {
+    return "<html><head><title>页面</title></head><body>"
+           "<h1 class=ZVTTitle>T</h1><p class=ZVTContent>C</p><img class=ZVTimg src='" +
+           picture.toUtf8() + "'></body></html>";
+}
+
+QList<QJsonObject> journalLines(const QString& path) {
+    QFile file(path);
+    QList<QJsonObject> lines;
+    if (!file.open(QIODevice::ReadOnly)) return lines;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty()) lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+
+} // namespace
+
+// The share row hands the page's title, content, address and picture to the timeline; a page
+// that names a file of the user's shares no byte of it.
+TEST_F(LeftMenuTest, ShareRowSendsThePageToTheTimelineWithoutTheUsersFiles) {
+    const QByteArray picture = png(QColor(10, 20, 30), QSize(8, 8));
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(key("secret.png"));
+    ASSERT_TRUE(writeFile(secret, picture));
+    server.route("/share", [this](const HttpRequest&) {
+        HttpResponse r;
+        r.body = sharePage(server.url(key("/pic.png")).toString());
+        return r;
+    });
+    server.route("/share-file", [secret](const HttpRequest&) {
+        HttpResponse r;
+        r.body = sharePage(QUrl::fromLocalFile(secret).toString());
+        return r;
+    });
+    server.route("/pic.png", [picture](const HttpRequest& request) {
+        return HttpResponse::file(picture, "image/png", request);
+    });
+    const QString journalPath = dir.filePath(key("journal.jsonl"));
+    ASSERT_TRUE(journal::open(journalPath));
+    SimulatedWeChat wechat(true, {}, [](const QString&) {});
+    platform::Platform::current().wechat = &wechat;
+
+    QVariantMap settings = baseSettings("0");
+    settings.insert(key("is_share"), key("1"));
+    settings.insert(key("leftMenu"), QVariantList{row("分享", "0")});
+    const QVariantMap info{
+        {key("CFBundleURLTypes"),
+         QVariantList{QVariantMap{{key("CFBundleURLName"), key("wxId")},
+                                  {key("CFBundleURLSchemes"), QVariantList{key("wx1234")}}}}}};
+    start(settings, info);
+    const auto shareOnce = [&](const char* path) -> std::optional<QJsonObject> {
+        const qsizetype before = journalLines(journalPath).size();
+        page->myWebView()->myWebView()->load(server.url(key(path)));
+        EXPECT_TRUE(waitUntil(
+            [this, path] {
+                return page->myWebView()->myWebView()->url().path() == key(path) &&
+                       !page->myWebView()->myWebView()->isLoading();
+            },
+            15000));
+        open();
+        tapRow(0);
+        ActionSheetView* panel = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                panel = window->findChild<ActionSheetView*>();
+                return panel && panel->backGroundView()->geometry() == panel->shownFrame();
+            },
+            15000));
+        if (!panel) return std::nullopt;
+        // The targets this device has, in their order.
+        EXPECT_EQ(panel->shareBtnTitleArray,
+                  QStringList({key("朋友圈"), key("微信好友"), key("系统分享"), key("复制链接")}));
+        QPushButton* moment = panel->entry(0);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          moment->mapTo(window.get(), moment->rect().center()));
+        std::optional<QJsonObject> sent;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const QList<QJsonObject> lines = journalLines(journalPath);
+                for (qsizetype i = before; i < lines.size(); ++i)
+                    if (lines[i].value(key("call")) == key("wechat.send")) sent = lines[i];
+                return sent.has_value();
+            },
+            15000));
+        QPointer<ActionSheetView> gone(panel);
+        EXPECT_TRUE(waitUntil([&] { return !gone; }, 5000));
+        return sent;
+    };
+
+    const std::optional<QJsonObject> sent = shareOnce("/share");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->value(key("scene")).toInt(), 1);
+    EXPECT_EQ(sent->value(key("title")), key("T"));
+    EXPECT_EQ(sent->value(key("description")), key("C"));
+    EXPECT_EQ(sent->value(key("url")), server.url(key("/share")).toString());
+    // The page's picture goes as the card's thumbnail.
+    EXPECT_EQ(sent->value(key("thumbnailSize")), key("8x8"));
+
+    // A file of the user's is not read: the card carries the app icon instead.
+    const std::optional<QJsonObject> withFile = shareOnce("/share-file");
+    ASSERT_TRUE(withFile);
+    EXPECT_EQ(withFile->value(key("thumbnailSize")).toString(), key("120x120"));
+    EXPECT_EQ(withFile->value(key("imageBytes")).toInt(), 0);
+}
+
+// Without the WeChat client, or without an app id, its two targets are not offered.
+TEST_F(LeftMenuTest, ShareTargetsNeedTheIdAndTheInstalledClient) {
+    start(baseSettings("0"),
+          {{key("CFBundleURLTypes"),
+            QVariantList{QVariantMap{{key("CFBundleURLName"), key("wxId")},
+                                     {key("CFBundleURLSchemes"), QVariantList{key("wx1234")}}}}}});
+    SimulatedWeChat missing(false, {}, [](const QString&) {});
+    platform::Platform::current().wechat = &missing;
+    QStringList titles;
+    for (const auto& [title, icon] : leftMenuShareTargets())
+        titles << title;
+    EXPECT_EQ(titles, QStringList({key("系统分享"), key("复制链接")}));
+    SimulatedWeChat installed(true, {}, [](const QString&) {});
+    platform::Platform::current().wechat = &installed;
+    EXPECT_EQ(leftMenuShareTargets().size(), 4);
 }
