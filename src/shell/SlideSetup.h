@@ -6,5 +6,5 @@ class SliderViewController;
 
 /// Gives the slide container its offsets, scale and style by `Slidertype` for a screen of
 /// `screen` points, its left menu and the block that poses the menu. Runs before the container
-/// loads. Until the menu has rows of its own, the left pane shows the menu's background.
+/// loads.
 void setUpSlideContainer(SliderViewController* slider, QSizeF screen);
