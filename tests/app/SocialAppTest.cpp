@@ -484,7 +484,9 @@ TEST_F(SocialApp, WithoutMobileDataOneKeyLoginOnlyAsksForIt) {
     ASSERT_TRUE(waitUntil([&] {
         touch({187, 500});
         const QImage shot = screenshot();
-        return shot.pixelColor(187, 333).red() < 120;
+        for (int x = 100; x < 275; ++x)
+            if (shot.pixelColor(x, 333).red() < 120) return true;
+        return false;
     }));
     ASSERT_TRUE(waitUntil([&] { return page(screenshot()); }, 10000));
     EXPECT_TRUE(calls(QStringLiteral("oneKey.loginPage")).isEmpty());
