@@ -38,7 +38,23 @@
 
 #include <QCoreApplication>
 #include <QHostInfo>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSysInfo>
+
+namespace {
+
+/// Roots the user installed on a simulated device join the system's for every request the
+/// app makes itself; certificates are still checked as always.
+void trustInstalledCertificates(const QStringList& files) {
+    if (files.isEmpty()) return;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    for (const QString& file : files)
+        configuration.addCaCertificates(QSslCertificate::fromPath(file));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+} // namespace
 
 Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     : QObject(parent), m_profile(std::move(profile)) {
@@ -58,6 +74,7 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
                                               m_profile->name, m_profile->carrier, vendorFile);
         device->setAdvertisingIdentifier(m_profile->advertisingIdentifier);
         m_device = std::move(device);
+        trustInstalledCertificates(m_profile->certificates);
     } else {
         m_reachability = std::make_unique<LinuxReachability>();
         m_device = std::make_unique<SimulatedDevice>(

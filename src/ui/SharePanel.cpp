@@ -499,9 +499,10 @@ void YBottomBar::btnResetPosition() {}
 void YBottomBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(m_opacity * m_barAlpha * m_buttonAlpha);
+    // The button is as high as the bar; its white fills the bar's whole pixels.
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(QRectF(0, 0, m_screenWidth, 1), kLine);
     const QRectF button(0, (height() - m_buttonHeight) / 2, m_screenWidth, m_buttonHeight);
-    painter.fillRect(button, Qt::white);
-    painter.fillRect(QRectF(button.left(), button.top(), m_screenWidth, 1), kLine);
     painter.setPen(Qt::black);
     painter.setFont(panelFont(m_font));
     painter.drawText(button, Qt::AlignCenter, QStringLiteral("取消"));
@@ -589,7 +590,9 @@ YPopView::YPopView(const QRectF& frame, int count, QWidget* host) : QWidget(host
     m_centerView->delegate = this;
 
     auto* bar = new YBottomBar(this, screen, m_layout.closeButtonHeight, m_layout.cancelFont);
-    bar->setGeometry(m_layout.bar.toRect());
+    // Outward to whole pixels: where the bar's top falls inside a pixel (landscape), the
+    // grid's last, partly painted row would let the tab bar show through.
+    bar->setGeometry(m_layout.bar.toAlignedRect());
     QPointer<YPopView> self(this);
     bar->backClick = [self] {
         if (self) self->m_centerView->scrollBack();

@@ -130,6 +130,7 @@ TEST(SignIn, AQQSignInLoadsTheForwardAddressWithTheUsersFields) {
     EXPECT_TRUE(forward.target.startsWith("/cb?a=1&platform=qq&")) << forward.target.constData();
     EXPECT_TRUE(forward.target.contains("&nickname=%E5%BC%A0%20%26x"))
         << forward.target.constData();
+    EXPECT_EQ(firstTo(server, "/oauth2.0/me")->target, "/oauth2.0/me?access_token=T1&unionid=1");
     EXPECT_TRUE(forward.target.contains("&unionid=U1"));
     EXPECT_TRUE(forward.target.contains("&accessToken=T1")) << "the site reads the token";
     const auto asked = app.waitForCall(QStringLiteral("qq.authorize"));

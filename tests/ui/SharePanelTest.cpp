@@ -147,6 +147,18 @@ TEST_F(SharePanel, EightItemsSitAboveTheCancelBarOverAScreenWideDim) {
     EXPECT_EQ(page->presses, 1);
 }
 
+TEST_F(SharePanel, InLandscapeTheBarCoversEveryPixelBelowTheGrid) {
+    // The bar's top, 375 − 39.36, falls inside a pixel: that pixel row is the bar's, so that
+    // nothing under the panel shows through between grid and bar.
+    device.screen.size = {667, 375};
+    window = std::make_unique<ui::PhoneWindow>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    show(8);
+    expectRect(panel->centerView()->gridRect(), {0, 125.64, 667, 210}, "grid");
+    EXPECT_EQ(panel->bottomBar()->geometry(), QRect(0, 335, 667, 40));
+}
+
 TEST_F(SharePanel, ADragWithinAButtonChoosesNothingAndTheNextTapStillDoes) {
     show(4);
     const QPoint centre = centreOf(1);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -233,6 +234,16 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         for (const QJsonValue& app : apps.toArray()) {
             if (!app.isString()) root.fail("apps", "a list of texts");
             profile.apps.append(app.toString());
+        }
+    }
+    if (root.has("certificates")) {
+        const QJsonValue certificates = document.object().value(QLatin1String("certificates"));
+        if (!certificates.isArray()) root.fail("certificates", "a list of PEM files");
+        for (const QJsonValue& file : certificates.toArray()) {
+            const QString path = QDir(directory).absoluteFilePath(file.toString());
+            if (!file.isString() || !QFileInfo(path).isFile())
+                root.fail("certificates", "a list of PEM files");
+            profile.certificates.append(path);
         }
     }
     if (root.has("contacts")) {

@@ -94,6 +94,9 @@ struct DeviceProfile {
     bool albumGranted = true;
     /// The URL schemes of the apps installed beside this one.
     QStringList apps;
+    /// Root certificates the user installed on the device (PEM files, relative to the
+    /// profile); the app's own requests trust them beside the system's.
+    QStringList certificates;
     double brightness = 0.5;
     Contacts contacts;
     /// Rotation rate in radians per second; none when the device has no gyroscope.
