@@ -1,0 +1,72 @@
+#!/bin/bash
+# Installs the build into a fresh prefix and runs the installed program on the installed
+# example, from a folder outside the build, with a bare environment: what is installed has to
+# be enough. Usage: install_test.sh CMAKE BUILD_DIR
+set -euo pipefail
+
+cmake_command=$1
+build_dir=$(cd "$2" && pwd)
+work=$(mktemp -d)
+app_pid=
+finish() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid"
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+    echo "install test: $*" >&2
+    for log in "$work/app.err" "$work/journal"; do
+        [[ -f $log ]] && { echo "--- $log" >&2; tail -n 40 "$log" >&2; }
+    done
+    exit 1
+}
+
+# Waits up to a minute for a condition, a command line run again and again.
+wait_for() {
+    for _ in $(seq 600); do
+        if eval "$1"; then return 0; fi
+        kill -0 "$app_pid" 2>/dev/null || fail "the installed program ended early"
+        sleep 0.1
+    done
+    fail "timed out waiting for: $1"
+}
+
+prefix=$work/prefix
+"$cmake_command" --install "$build_dir" --prefix "$prefix" >"$work/install.log" ||
+    fail "cmake --install failed: $(cat "$work/install.log")"
+
+bin=$prefix/bin/appshell
+example=$prefix/share/appshell/example
+for file in "$bin" "$prefix/bin/appshell-pack" "$example/Setting.txt" "$example/Info.plist" \
+    "$example/device.json" "$example/LocalResource/index.html"; do
+    [[ -e $file ]] || fail "$file was not installed"
+done
+[[ ! -e $example/CMakeFiles && ! -e $example/.packed ]] || fail "build files were installed"
+if readelf -d "$bin" | grep -qF "$build_dir"; then fail "the program's run path names the build"; fi
+
+# A bare environment: no build paths, no Qt or engine variables but the headless ones.
+run() {
+    (cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+        XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu "$@")
+}
+mkdir -p "$work/home"
+mkdir -m 700 "$work/runtime"
+data=$work/data
+run "$bin" --bundle "$example" --device "$example/device.json" --data "$data" \
+    --journal "$work/journal" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+
+wait_for 'run "$bin" --data "$data" --send ping >/dev/null 2>&1'
+# The launch picture goes once the first page is there.
+wait_for 'grep -q "\"gone\":true" "$work/journal" 2>/dev/null'
+run "$bin" --data "$data" --send screenshot >/dev/null 2>&1 || fail "the screenshot event failed"
+wait_for 'ls "$data"/device/album/* >/dev/null 2>&1'
+
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+echo "install test: the installed program ran from $prefix"
