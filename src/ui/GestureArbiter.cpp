@@ -48,6 +48,14 @@ GestureArbiter::~GestureArbiter() {
     if (m_window) m_window->removeEventFilter(this);
 }
 
+void GestureArbiter::setWindow(QWindow* window) {
+    if (window == m_window) return;
+    if (m_window) m_window->removeEventFilter(this);
+    if (m_touched) end(m_samples.empty() ? m_start : m_samples.back().position, true);
+    m_window = window;
+    if (window) window->installEventFilter(this);
+}
+
 void GestureArbiter::registerScrollable(QWidget* widget) {
     if (!widget || m_scrollables.contains(widget)) return;
     m_scrollables.append(widget);

@@ -44,6 +44,10 @@ public:
     explicit GestureArbiter(QWindow* window, QObject* parent = nullptr);
     ~GestureArbiter() override;
 
+    /// Moves the filter to `window`, as when Qt makes the widget's native window anew; a touch
+    /// in progress ends as cancelled.
+    void setWindow(QWindow* window);
+
     /// Touches that begin over `widget` are watched; a widget that goes is forgotten.
     void registerScrollable(QWidget* widget);
     void unregisterScrollable(QWidget* widget);

@@ -155,6 +155,21 @@ void PhoneWindow::layOut() {
     }
 }
 
+bool PhoneWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange) followNativeWindow();
+    return QWidget::event(event);
+}
+
+// Qt makes the native window anew when the first page view needs a GPU surface, or when
+// someone asks for a native child; the touch filters must go with it, or the mouse stays a
+// mouse under a real display.
+void PhoneWindow::followNativeWindow() {
+    QWindow* window = windowHandle();
+    if (!window || !m_touch) return;
+    m_touch->setWindow(window);
+    m_arbiter->setWindow(window);
+}
+
 void PhoneWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut();

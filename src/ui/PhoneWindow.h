@@ -67,6 +67,7 @@ Q_SIGNALS:
     void gestureArbiterReady(ui::GestureArbiter* arbiter);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -74,6 +75,7 @@ protected:
 private:
     void layOut();
     QSize portraitSize() const;
+    void followNativeWindow();
 
     QWidget* m_content;
     StatusBar* m_statusBar;

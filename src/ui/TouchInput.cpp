@@ -16,6 +16,14 @@ TouchInput::TouchInput(QWindow* window, QObject* parent)
     if (window) window->installEventFilter(this);
 }
 
+void TouchInput::setWindow(QWindow* window) {
+    if (window == m_window) return;
+    if (m_window) m_window->removeEventFilter(this);
+    m_touch.reset();
+    m_window = window;
+    if (window) window->installEventFilter(this);
+}
+
 TouchInput::~TouchInput() {
     if (m_window) m_window->removeEventFilter(this);
 }

@@ -24,6 +24,10 @@ public:
     explicit TouchInput(QWindow* window, QObject* parent = nullptr);
     ~TouchInput() override;
 
+    /// Moves the filter to `window`, as when Qt makes the widget's native window anew; a finger
+    /// that is down is dropped.
+    void setWindow(QWindow* window);
+
     /// The touch screen the converted events come from.
     QPointingDevice* device() const { return m_device; }
 

@@ -74,7 +74,10 @@ QStringList RunningApp::arguments() const {
 
 bool RunningApp::start(const QStringList& extraArguments) {
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessEnvironment(appEnvironment());
+    QProcessEnvironment environment = appEnvironment();
+    for (auto it = m_config.environment.begin(); it != m_config.environment.end(); ++it)
+        environment.insert(it.key(), it.value());
+    m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),
                      [this] { m_stderr += m_process->readAllStandardError(); });

@@ -26,6 +26,9 @@ public:
             QJsonObject{{QStringLiteral("network"), QStringLiteral("wifi")}};
         /// Extra files of the bundle, name to bytes.
         QMap<QString, QByteArray> files;
+        /// Variables set for the app over the test's own, e.g. QT_QPA_PLATFORM=xcb to put its
+        /// window on the display.
+        QMap<QString, QString> environment;
     };
 
     explicit RunningApp(Config config);
