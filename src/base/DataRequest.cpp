@@ -25,16 +25,6 @@ QString fieldText(const QVariant& value) {
     }
 }
 
-std::optional<QVariant> parseJson(const QByteArray& body) {
-    QJsonParseError error{};
-    // Wrapping lets a bare value ("3", "\"ok\"") parse as well as an object or a list.
-    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray() ||
-        document.array().size() != 1)
-        return std::nullopt;
-    return document.array().at(0).toVariant();
-}
-
 // Follows the reply's redirects and tells them before the answer.
 DataRequest::Success withRoute(QNetworkReply* reply, const QUrl& address,
                                std::function<void(const QList<QUrl>&)> told,
@@ -49,6 +39,16 @@ DataRequest::Success withRoute(QNetworkReply* reply, const QUrl& address,
 }
 
 } // namespace
+
+std::optional<QVariant> DataRequest::parseReply(const QByteArray& body) {
+    QJsonParseError error{};
+    // Wrapping lets a bare value ("3", "\"ok\"") parse as well as an object or a list.
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray() ||
+        document.array().size() != 1)
+        return std::nullopt;
+    return document.array().at(0).toVariant();
+}
 
 bool DataRequest::isExistenceNetwork() {
     const auto* reachability = platform::Platform::current().reachability;
@@ -127,7 +127,7 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
                 if (receiver && success) success(QVariant());
                 return;
             }
-            const auto parsed = parseJson(body);
+            const auto parsed = parseReply(body);
             if (!parsed) {
                 fail({QStringLiteral("ResponseSerializationDomain"), 3840,
                       QStringLiteral("the reply is not JSON"), status});

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 /// Why a form post failed.
 struct RequestError {
@@ -39,6 +40,9 @@ public:
 
     /// The form body: every name and value percent-encoded by itself.
     static QByteArray formBody(const QVariantMap& fields);
+    /// A reply body as JSON: an object, a list or a bare value ("3", "\"ok\""); nothing when
+    /// the body is not exactly one JSON value.
+    static std::optional<QVariant> parseReply(const QByteArray& body);
     /// Whether a reply's content type is one this helper parses ("; charset" ignored).
     static bool isAcceptedContentType(const QByteArray& contentType);
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <plist/plist.h>
 
+#include <cstring>
 #include <memory>
 
 namespace plist {
@@ -126,6 +127,18 @@ plist_t fromVariant(const QVariant& value) {
     }
 }
 
+// libplist aborts the process when asked for a string or key with a NUL inside, which a
+// binary list can hold; such a list is refused whole. Its XML form shows them, as every other
+// byte it writes is text.
+bool holdsNul(plist_t root) {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    const bool nul = xml && std::memchr(xml, '\0', length) != nullptr;
+    plist_to_xml_free(xml);
+    return nul;
+}
+
 } // namespace
 
 std::optional<QVariant> parse(const QByteArray& bytes) {
@@ -135,6 +148,7 @@ std::optional<QVariant> parse(const QByteArray& bytes) {
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
     if (!root) return std::nullopt;
     Node owner(root);
+    if (holdsNul(root)) return std::nullopt;
     return toVariant(root);
 }
 

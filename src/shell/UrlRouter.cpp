@@ -73,10 +73,13 @@ bool UrlRouter::MYheCallbackULR(const QString& address) {
     QString target = address;
     target.remove(prefix);
     // Another app chose this address: the paying page gets a web address, never a script.
-    const QString kind = target.section(QLatin1Char(':'), 0, 0).toLower();
+    // The address is judged as it will load, so "https" alone or "http:path" (no host) is none.
+    const QUrl page = encodedStartUrl(target);
+    const bool web =
+        (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https")) &&
+        !page.host().isEmpty();
     platform::WebView* paying = webview ? webview.data() : navigation::payingWebView();
-    if (paying && (kind == QLatin1String("http") || kind == QLatin1String("https")))
-        paying->load(encodedStartUrl(target));
+    if (paying && web) paying->load(page);
     return true;
 }
 

@@ -157,6 +157,13 @@ TEST(Settings, FallsBackToAnEarlierVersionsPlainFileOnlyWhenTheShippedOneFails) 
         {"damaged Base64", "not*base64"},
         {"not a property list", settings_cipher::encrypt("just text")},
         {"a list at the root", settings_cipher::encrypt(plist::toXml(QVariantList{1, 2}))},
+        // Binary lists whose UTF-16 text holds a NUL: {"\u00e9\0b": "x"} and {"a": "\u00e9\0y"}.
+        {"a NUL inside a key", settings_cipher::encrypt(QByteArray::fromHex(
+                                   "62706c6973743030d101026300e9000000625178080b120000000000"
+                                   "000101000000000000000300000000000000000000000000000014"))},
+        {"a NUL inside a string", settings_cipher::encrypt(QByteArray::fromHex(
+                                      "62706c6973743030d1010251616300e900000079080b0d0000000000"
+                                      "000101000000000000000300000000000000000000000000000014"))},
     };
     for (const auto& c : damaged) {
         app.writeBundleFile(QStringLiteral("Setting.txt"), c.shipped);

@@ -1,6 +1,7 @@
 // Push payloads as they come from outside: every member may be missing or of the wrong type.
 
 #include "shell/UrlRouter.h"
+#include "screens/ScreenFixtures.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -26,6 +27,47 @@ TEST(UrlRouterPayloads, AlertMembersOfTheWrongTypeAreAbsent) {
         EXPECT_EQ(alert.title.toStdString(), c.title) << c.json;
         EXPECT_EQ(alert.body.toStdString(), c.body) << c.json;
     }
+}
+
+TEST(UrlRouterPayReturn, ThePayingPageLoadsOnlyAWebAddress) {
+    QTemporaryDir root;
+    const QString bundle = root.filePath(QStringLiteral("bundle"));
+    QDir().mkpath(bundle);
+    QFile info(bundle + QStringLiteral("/Info.plist"));
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(plist::toXml(QVariantMap{
+        {QStringLiteral("CFBundleURLTypes"),
+         QVariantList{QVariantMap{
+             {QStringLiteral("CFBundleURLName"), QStringLiteral("H5WXPayScheme")},
+             {QStringLiteral("CFBundleURLSchemes"), QStringList{QStringLiteral("shoppay")}}}}}}));
+    info.close();
+    Bundle::setMain(bundle);
+    QWidget host;
+    screens_testing::FakeWebView paying(&host);
+    UrlRouter router({});
+    router.webview = &paying;
+
+    struct Case {
+        const char* opened;
+        const char* loaded; // empty: nothing loads
+    } cases[] = {
+        {"shoppay://https://shop.example/paid?o=1", "https://shop.example/paid?o=1"},
+        {"shoppay://HTTP://shop.example/a shoppay://b", "http://shop.example/a%20b"},
+        {"shoppay://javascript:alert(1)", ""},
+        {"shoppay:// javascript:alert(1)", ""},
+        {"shoppay://file:///etc/passwd", ""},
+        // No host: nothing the page could load.
+        {"shoppay://https", ""},
+        {"shoppay://http:paid", ""},
+    };
+    for (const Case& c : cases) {
+        paying.loads.clear();
+        EXPECT_TRUE(router.handleOpenURL(QString::fromUtf8(c.opened))) << c.opened;
+        const QByteArray loaded =
+            paying.loads.isEmpty() ? QByteArray() : paying.loads.first().toEncoded();
+        EXPECT_EQ(loaded.toStdString(), c.loaded) << c.opened;
+    }
+    EXPECT_FALSE(router.handleOpenURL(QStringLiteral("other://https://shop.example/")));
 }
 
 } // namespace
