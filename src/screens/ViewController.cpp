@@ -1,4 +1,5 @@
 #include "screens/ViewController.h"
+#include "services/device/NetWorkState.h"
 
 #include "web/commands/CacheManager.h"
 
@@ -1339,10 +1340,5 @@ void ViewController::network() {
 }
 
 std::optional<QVariantMap> ViewController::fetchWifiSSIDInfo() const {
-    const platform::Platform& device = platform::Platform::current();
-    // The network's name is readable only with the location permission.
-    if (device.location && device.device && device.device->systemVersionNumber() >= 13 &&
-        device.location->authorizationStatus() == platform::LocationAuthorization::NotDetermined)
-        device.location->requestWhenInUseAuthorization();
-    return device.cellular ? device.cellular->currentWifiInfo() : std::nullopt;
+    return NetWorkState::currentWifiInfo();
 }

@@ -268,3 +268,19 @@ TEST(Page, DownloadsSaveVideosAndPicturesToTheAlbum) {
         2);
     EXPECT_EQ(app.stop(), 0);
 }
+
+TEST(Page, TheWifiNameIsTheJoinedNetworksOwn) {
+    LoopbackServer server;
+    server.route("/",
+                 [](const HttpRequest&) { return commandPage({QStringLiteral("getWifiSSID")}); });
+    server.route("/answer", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("is_ssid"), QStringLiteral("1")}};
+    config.device = QJsonObject{{QStringLiteral("network"), QStringLiteral("wifi")},
+                                {QStringLiteral("wifiName"), QStringLiteral("Office 2")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    EXPECT_EQ(waitForAnswer(server, QStringLiteral("getWifiSSID")), QStringLiteral("Office 2"));
+    EXPECT_EQ(app.stop(), 0);
+}

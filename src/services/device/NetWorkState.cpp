@@ -1,5 +1,8 @@
 #include "services/device/NetWorkState.h"
 
+#include "platform/CellularData.h"
+#include "platform/Device.h"
+#include "platform/Location.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
 
@@ -41,4 +44,12 @@ QString NetWorkState::getWWANType() {
     };
     return generations.value(platform::Platform::current().reachability->radioAccessTechnology(),
                              unknownNetwork());
+}
+
+std::optional<QVariantMap> NetWorkState::currentWifiInfo() {
+    const platform::Platform& device = platform::Platform::current();
+    if (device.location && device.device && device.device->systemVersionNumber() >= 13 &&
+        device.location->authorizationStatus() == platform::LocationAuthorization::NotDetermined)
+        device.location->requestWhenInUseAuthorization();
+    return device.cellular ? device.cellular->currentWifiInfo() : std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "web/commands/SystemControlCommands.h"
+#include "services/device/NetWorkState.h"
 
 #include "base/Notifications.h"
 #include "base/Settings.h"
@@ -207,7 +208,9 @@ void touchID(CommandHost&, const CommandMessage&) {
 }
 
 void currentWifiSSID(CommandHost& host, const CommandMessage& message) {
-    host.answer(message.callbackMethod(), QString());
+    const std::optional<QVariantMap> wifi = NetWorkState::currentWifiInfo();
+    host.answer(message.callbackMethod(),
+                wifi ? wifi->value(QStringLiteral("SSID")).toString() : QString());
 }
 
 } // namespace commands
