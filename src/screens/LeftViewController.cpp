@@ -21,6 +21,7 @@
 #include "services/media/ConfinedImageLoader.h"
 #include "ui/Alerts.h"
 #include "ui/NavigationStack.h"
+#include "web/PWKWebView.h"
 #include "web/commands/AppCommands.h"
 #include "web/commands/CacheCommands.h"
 
@@ -336,6 +337,8 @@ LeftViewController::LeftViewController(QWidget* parent) : ui::Screen(parent) {}
 LeftViewController::~LeftViewController() = default;
 
 void LeftViewController::viewDidLoad() {
+    m_shareContainer = new PWKWebView(this);
+    m_shareContainer->hide();
     m_appNameColor = setting::directColour(settings::value(key("LeftAppNameColor")));
     const QImage background = appImage(settings::text(key("LeftBGImage")));
     const QColor plain(0x2f, 0x33, 0x3a);

@@ -2,6 +2,7 @@
 
 #include "services/scan/BarCodeViewController.h"
 #include "ui/Screen.h"
+#include "web/commands/ShareCommands.h"
 
 #include <QColor>
 #include <QLabel>
@@ -11,23 +12,10 @@
 #include <QVariantList>
 #include <optional>
 
+class PWKWebView;
 class QPushButton;
 class SliderViewController;
 class ViewController;
-
-/// What the left menu shares of the main page.
-struct LeftMenuShareMsg {
-    QString title;
-    /// The picture: a web address, an application image's name, or empty for the app icon.
-    QString imageurl;
-    QString content;
-    QString targetUrl;
-    /// The page function that hears the result; none for a share from the menu.
-    QString callbackMethod;
-};
-
-/// The share targets this build and device can reach, in the panel's order: title and icon.
-QList<std::pair<QString, QString>> leftMenuShareTargets();
 
 /// One row of the left menu, as an element of the setting `leftMenu` describes it.
 struct sidemenuBtn {
@@ -204,10 +192,8 @@ private:
     void getData();
     void layOutContent();
     void showContent();
-    /// Checks the switch, reads the picture and opens the panel of targets.
-    void jsShareMsg(LeftMenuShareMsg message);
-    void shareTo(const QString& target, const LeftMenuShareMsg& message, const QByteArray& image,
-                 bool isLocal);
+    /// Checks the switch, reads the picture and opens the share panel with the targets.
+    void jsShareMsg(const commands::ShareMsg& message);
     SliderViewController* slider() const;
 
     int m_style = 0;
@@ -228,4 +214,6 @@ private:
     /// Draws the content scaled while the pane moves; widgets themselves cannot scale.
     QWidget* m_contentPicture = nullptr;
     QList<sidemenuBtn> m_entries;
+    /// Hears the share results; it is never shown and has no page, so none is answered.
+    PWKWebView* m_shareContainer = nullptr;
 };

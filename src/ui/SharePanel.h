@@ -236,6 +236,8 @@ public:
     YBottomBar* bottomBar() const { return m_bottomBar; }
     QWidget* blackView() const { return m_blackView; }
     const SharePanelLayout& panelLayout() const { return m_layout; }
+    /// The first-level items, in their order.
+    const YItems& items() const { return m_items; }
 
 protected:
     /// A touch that reaches the panel itself is outside the grid: the panel goes.

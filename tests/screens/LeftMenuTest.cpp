@@ -8,6 +8,7 @@
 #include "base/Folders.h"
 #include "base/Journal.h"
 #include "base/UserDefaults.h"
+#include "platform/UrlOpener.h"
 #include "screens/LeftViewController.h"
 #include "screens/QRCodeResultController.h"
 #include "screens/SliderViewController.h"
@@ -18,10 +19,10 @@
 #include "support/LoopbackServer.h"
 #include "support/TestBundle.h"
 #include "support/Wait.h"
-#include "ui/ActionSheetView.h"
 #include "ui/Alerts.h"
 #include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"
+#include "ui/SharePanel.h"
 #include "web/PWKWebView.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,19 @@ QVariantMap row(const char* text, const char* type, const char* url = "") {
             {key("menuLineColor"), key("3a3f47")}};
 }
 
+// Takes every address and keeps it.
+class RecordingOpener : public platform::UrlOpener {
+public:
+    bool canOpen(const QUrl&) const override { return true; }
+    bool open(const QUrl& url) override { return openAddress(url.toString()); }
+    bool openAddress(const QString& address) override {
+        opened << address;
+        return true;
+    }
+    bool openSettings() override { return false; }
+    QStringList opened;
+};
+
 class LeftMenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -138,6 +152,7 @@ protected:
         window.reset();
         platform::Platform::current().keychain = nullptr;
         platform::Platform::current().wechat = nullptr;
+        platform::Platform::current().opener = nullptr;
         PWKWebView::setEngine(nullptr);
         engine.reset();
     }
@@ -242,6 +257,46 @@ protected:
     }
 
     int stackDepth() const { return int(root->screens().size()); }
+
+    // Taps the share row (the first) and waits for the panel that it opens.
+    ui::YPopView* openSharePanel() {
+        open();
+        tapRow(0);
+        ui::YPopView* panel = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                panel = window->findChild<ui::YPopView*>();
+                return panel != nullptr;
+            },
+            15000));
+        return panel;
+    }
+
+    static QStringList titlesOf(const ui::YPopView* panel) {
+        QStringList titles;
+        for (const auto& item : panel->items())
+            titles << item->title;
+        return titles;
+    }
+
+    // Taps the panel's item of that title and waits for the panel to go.
+    void tapItem(ui::YPopView* panel, const QString& title) {
+        const int index = int(titlesOf(panel).indexOf(title));
+        ASSERT_GE(index, 0);
+        const QPoint centre = panel->centerView()->buttonFrame(index).center().toPoint();
+        QPointer<ui::YPopView> gone(panel);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          panel->mapTo(window.get(), centre));
+        EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }, 5000));
+    }
+
+    // The WeChat app id in the bundle's address types.
+    static QVariantMap wechatId() {
+        return {
+            {key("CFBundleURLTypes"),
+             QVariantList{QVariantMap{{key("CFBundleURLName"), key("wxId")},
+                                      {key("CFBundleURLSchemes"), QVariantList{key("wx1234")}}}}}};
+    }
 
     FakeDevice device;
     QTemporaryDir dir;
@@ -404,7 +459,8 @@ QList<QJsonObject> journalLines(const QString& path) {
 } // namespace
 
 // The share row hands the page's title, content, address and picture to the timeline; a page
-// that names a file of the user's shares no byte of it.
+// that names a file of the user's shares no byte of it. The browser item opens the address the
+// main page was made with, not the page shown.
 TEST_F(LeftMenuTest, ShareRowSendsThePageToTheTimelineWithoutTheUsersFiles) {
     const QByteArray picture = png(QColor(10, 20, 30), QSize(8, 8));
     QTemporaryDir outside;
@@ -427,17 +483,15 @@ TEST_F(LeftMenuTest, ShareRowSendsThePageToTheTimelineWithoutTheUsersFiles) {
     ASSERT_TRUE(journal::open(journalPath));
     SimulatedWeChat wechat(true, {}, [](const QString&) {});
     platform::Platform::current().wechat = &wechat;
+    RecordingOpener opener;
+    platform::Platform::current().opener = &opener;
 
     QVariantMap settings = baseSettings("0");
     settings.insert(key("is_share"), key("1"));
+    settings.insert(key("JSControlOpenUrl"), key("1"));
     settings.insert(key("leftMenu"), QVariantList{row("分享", "0")});
-    const QVariantMap info{
-        {key("CFBundleURLTypes"),
-         QVariantList{QVariantMap{{key("CFBundleURLName"), key("wxId")},
-                                  {key("CFBundleURLSchemes"), QVariantList{key("wx1234")}}}}}};
-    start(settings, info);
-    const auto shareOnce = [&](const char* path) -> std::optional<QJsonObject> {
-        const qsizetype before = journalLines(journalPath).size();
+    start(settings, wechatId());
+    const auto load = [this](const char* path) {
         page->myWebView()->myWebView()->load(server.url(key(path)));
         EXPECT_TRUE(waitUntil(
             [this, path] {
@@ -445,22 +499,16 @@ TEST_F(LeftMenuTest, ShareRowSendsThePageToTheTimelineWithoutTheUsersFiles) {
                        !page->myWebView()->myWebView()->isLoading();
             },
             15000));
-        open();
-        tapRow(0);
-        ActionSheetView* panel = nullptr;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                panel = window->findChild<ActionSheetView*>();
-                return panel && panel->backGroundView()->geometry() == panel->shownFrame();
-            },
-            15000));
+    };
+    const auto shareOnce = [&](const char* path) -> std::optional<QJsonObject> {
+        const qsizetype before = journalLines(journalPath).size();
+        load(path);
+        ui::YPopView* panel = openSharePanel();
         if (!panel) return std::nullopt;
         // The targets this device has, in their order.
-        EXPECT_EQ(panel->shareBtnTitleArray,
-                  QStringList({key("朋友圈"), key("微信好友"), key("系统分享"), key("复制链接")}));
-        QPushButton* moment = panel->entry(0);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          moment->mapTo(window.get(), moment->rect().center()));
+        EXPECT_EQ(titlesOf(panel), QStringList({key("朋友圈"), key("微信好友"), key("系统分享"),
+                                                key("浏览器打开"), key("复制链接")}));
+        tapItem(panel, key("朋友圈"));
         std::optional<QJsonObject> sent;
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -470,8 +518,6 @@ TEST_F(LeftMenuTest, ShareRowSendsThePageToTheTimelineWithoutTheUsersFiles) {
                 return sent.has_value();
             },
             15000));
-        QPointer<ActionSheetView> gone(panel);
-        EXPECT_TRUE(waitUntil([&] { return !gone; }, 5000));
         return sent;
     };
 
@@ -489,21 +535,50 @@ TEST_F(LeftMenuTest, ShareRowSendsThePageToTheTimelineWithoutTheUsersFiles) {
     ASSERT_TRUE(withFile);
     EXPECT_EQ(withFile->value(key("thumbnailSize")).toString(), key("120x120"));
     EXPECT_EQ(withFile->value(key("imageBytes")).toInt(), 0);
+
+    load("/share");
+    ui::YPopView* panel = openSharePanel();
+    ASSERT_TRUE(panel);
+    tapItem(panel, key("浏览器打开"));
+    ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }, 15000));
+    EXPECT_EQ(opener.opened, QStringList{server.url().toString()});
 }
 
-// Without the WeChat client, or without an app id, its two targets are not offered.
+// Without the WeChat client, or without an app id, its two targets are not offered; without
+// the browser switch neither is the browser. The share sheet and the copy always are.
 TEST_F(LeftMenuTest, ShareTargetsNeedTheIdAndTheInstalledClient) {
-    start(baseSettings("0"),
-          {{key("CFBundleURLTypes"),
-            QVariantList{QVariantMap{{key("CFBundleURLName"), key("wxId")},
-                                     {key("CFBundleURLSchemes"), QVariantList{key("wx1234")}}}}}});
     SimulatedWeChat missing(false, {}, [](const QString&) {});
-    platform::Platform::current().wechat = &missing;
-    QStringList titles;
-    for (const auto& [title, icon] : leftMenuShareTargets())
-        titles << title;
-    EXPECT_EQ(titles, QStringList({key("系统分享"), key("复制链接")}));
     SimulatedWeChat installed(true, {}, [](const QString&) {});
+    QVariantMap settings = baseSettings("0");
+    settings.insert(key("is_share"), key("1"));
+    settings.insert(key("leftMenu"), QVariantList{row("分享", "0")});
+    start(settings, wechatId());
+    const QStringList bare{key("系统分享"), key("复制链接")};
+    const struct {
+        SimulatedWeChat* client;
+        QStringList titles;
+    } cases[] = {{&missing, bare},
+                 {&installed, QStringList{key("朋友圈"), key("微信好友")} + bare},
+                 {nullptr, bare}};
+    for (const auto& c : cases) {
+        platform::Platform::current().wechat = c.client;
+        QPointer<ui::YPopView> panel = openSharePanel();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(titlesOf(panel), c.titles);
+        // A touch above the grid closes the panel without a share.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(300, 100));
+        ASSERT_TRUE(waitUntil([&] { return panel.isNull(); }, 5000));
+    }
+}
+
+TEST_F(LeftMenuTest, WithoutAWeChatIdTheInstalledClientIsNotOffered) {
+    SimulatedWeChat installed(true, {}, [](const QString&) {});
+    QVariantMap settings = baseSettings("0");
+    settings.insert(key("is_share"), key("1"));
+    settings.insert(key("leftMenu"), QVariantList{row("分享", "0")});
+    start(settings);
     platform::Platform::current().wechat = &installed;
-    EXPECT_EQ(leftMenuShareTargets().size(), 4);
+    ui::YPopView* panel = openSharePanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(titlesOf(panel), QStringList({key("系统分享"), key("复制链接")}));
 }

@@ -207,14 +207,15 @@ std::optional<QUrl> shareableUrl(const std::optional<QString>& address) {
 enum class PanelKind { Page, Image };
 
 void showPanel(CommandHost& host, PanelKind kind, std::shared_ptr<ShareMsg> record,
-               const ShareImage& image) {
+               const ShareImage& image, std::function<void()> openInBrowser = {}) {
     ui::PhoneWindow* window = ui::PhoneWindow::current();
     if (!window) return;
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
     ui::YPopView::showToView(
         window, shareItems(kind == PanelKind::Page),
-        [alive, owner, kind, record, image](const std::shared_ptr<ui::YItem>& item) {
+        [alive, owner, kind, record, image,
+         openInBrowser = std::move(openInBrowser)](const std::shared_ptr<ui::YItem>& item) {
             if (!alive || !item || std::dynamic_pointer_cast<ui::YGroup>(item)) return;
             if (const auto target = targetOfTitle(item->title))
                 return shareTo(*owner, *target, *record, image);
@@ -229,8 +230,10 @@ void showPanel(CommandHost& host, PanelKind kind, std::shared_ptr<ShareMsg> reco
                 }
                 return presentSystemShare(items);
             }
-            if (item->title == kBrowser)
+            if (item->title == kBrowser) {
+                if (openInBrowser) return openInBrowser();
                 return openInSettingBrowser(record->targetUrl.value_or(QString()));
+            }
             if (item->title == kCopyLink) {
                 if (QClipboard* clipboard = QGuiApplication::clipboard())
                     clipboard->setText(record->targetUrl.value_or(QString()));
@@ -402,6 +405,19 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record) {
     withPageImage(host, shared, [alive, owner](std::shared_ptr<ShareMsg> filled, ShareImage image) {
         if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image);
     });
+}
+
+void jsShareMsg(CommandHost& host, const ShareMsg& record, OffPageShare offPage) {
+    if (!shareSwitchOn()) return;
+    QPointer<QObject> alive(host.lifetime());
+    CommandHost* owner = &host;
+    const auto open = [alive, owner, browser = std::move(offPage.openInBrowser)](
+                          std::shared_ptr<ShareMsg> filled, ShareImage image) {
+        if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image, browser);
+    };
+    auto shared = std::make_shared<ShareMsg>(record);
+    if (offPage.image) return open(shared, ShareImage{std::move(offPage.image), false});
+    withPageImage(host, shared, open);
 }
 
 void jsShareMsg(CommandHost& host, const ShareMsg& record, const QString& platformType) {

@@ -44,6 +44,16 @@ void getshareMsg(CommandHost& host, std::function<void(const ShareMsg&)> done);
 /// "share": the panel with every target the app has, and the page's own browser and copy
 /// items. Also the page screens' share button, hence the handler's own switch check.
 void jsShareMsg(CommandHost& host, const ShareMsg& record);
+/// What differs when the page panel opens away from its page, as for the left menu's share row.
+struct OffPageShare {
+    /// The picture, already read, in place of reading `imageurl`.
+    std::optional<QByteArray> image;
+    /// Runs for the browser item in place of opening the shared link.
+    std::function<void()> openInBrowser;
+};
+/// The page panel for `record` as given: its texts are not decoded, and results go to `host`,
+/// which may have no page at all (then no page function runs).
+void jsShareMsg(CommandHost& host, const ShareMsg& record, OffPageShare offPage);
 /// "ShareImgWithTxt": the same record straight to the platform named by a code.
 void jsShareMsg(CommandHost& host, const ShareMsg& record, const QString& platformType);
 /// "shareImage": the picture at `imageurl` alone, through the panel.
