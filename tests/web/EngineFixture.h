@@ -119,14 +119,26 @@ protected:
                          [this](const QPointF& position) { seen.scrolls.append(position); });
     }
 
-    /// Loads and waits until the load finished or failed; whether it finished.
+    /// Loads and waits until this load finished or failed; whether it finished. Only an end
+    /// after this load's start counts: a navigation refused just before may still report its
+    /// own end late.
     bool loadAndWait(const QUrl& url) {
-        const int before = seen.settled();
-        const int finishedBefore = seen.finished;
+        const qsizetype from = seen.events.size();
         view->load(url);
-        EXPECT_TRUE(testing_support::waitUntil([&] { return seen.settled() > before; }))
-            << url.toString().toStdString();
-        return seen.finished > finishedBefore;
+        bool finished = false;
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            bool started = false;
+            for (qsizetype i = from; i < seen.events.size(); ++i) {
+                if (seen.events[i] == QLatin1String("started")) {
+                    started = true;
+                } else if (started) {
+                    finished = seen.events[i] == QLatin1String("finished");
+                    return true;
+                }
+            }
+            return false;
+        })) << url.toString().toStdString();
+        return finished;
     }
 
     /// Runs a script in the top frame and waits for its value.
