@@ -25,6 +25,10 @@ QNetworkAccessManager& manager() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     static QNetworkAccessManager* manager = [] {
         auto* nam = new QNetworkAccessManager(QCoreApplication::instance());
+        // Qt can wind up a request still on its way only while the application is whole; as
+        // a child of the application it would go after that, and leave the request's objects
+        // on the network thread behind.
+        qAddPostRoutine([] { delete manager; });
         if (!Folders::current().data().isEmpty()) {
             auto* cache = new QNetworkDiskCache(nam);
             cache->setCacheDirectory(Folders::current().caches() + QStringLiteral("/http"));

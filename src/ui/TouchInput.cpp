@@ -42,7 +42,7 @@ bool TouchInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton || m_touch) return false;
         m_touch = std::make_unique<QTest::QTouchEventSequence>(
-            QTest::touchEvent(m_window, m_device, false));
+            QTest::touchEvent(m_window, m_device.get(), false));
         m_touch->press(0, position, m_window).commit(false);
         return true;
     case QEvent::MouseMove:

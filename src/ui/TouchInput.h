@@ -29,7 +29,7 @@ public:
     void setWindow(QWindow* window);
 
     /// The touch screen the converted events come from.
-    QPointingDevice* device() const { return m_device; }
+    QPointingDevice* device() const { return m_device.get(); }
 
     /// A finger on `window` as the mouse makes it: down at the first point, through the
     /// others, up at the last. For the app's touch events.
@@ -40,7 +40,8 @@ protected:
 
 private:
     QPointer<QWindow> m_window;
-    QPointingDevice* m_device;
+    // Qt lists the device until it is deleted; it goes with this object, after the sequence.
+    std::unique_ptr<QPointingDevice> m_device;
     // One sequence per finger-down, so that moves carry the previous point.
     std::unique_ptr<QTest::QTouchEventSequence> m_touch;
 };

@@ -1,4 +1,5 @@
 #include "ui/GestureArbiter.h"
+#include "support/TouchScreen.h"
 #include "support/Wait.h"
 
 #include <QPointingDevice>
@@ -65,7 +66,7 @@ protected:
         QTest::touchEvent(window, device).release(0, last, window);
     }
 
-    QPointingDevice* device = QTest::createTouchDevice();
+    testing_support::TouchScreen device;
     qint64 now = 1000;
     QWidget top;
     QWidget* scrollable = nullptr;

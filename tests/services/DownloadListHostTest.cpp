@@ -4,6 +4,7 @@
 #include "MediaFixture.h"
 #include "services/media/DataBaseManager.h"
 #include "services/media/DownloadCell.h"
+#include "support/TouchScreen.h"
 #include "support/Wait.h"
 
 #include <QLabel>
@@ -99,7 +100,7 @@ TEST(DownloadListHostTest, RowsShowTheStoresProgressAndASwipeUncoversTheirButton
     EXPECT_TRUE(labels(host.rows[1].first).contains(QStringLiteral("0%")));
 
     // A finger swiped left over a row: its buttons come out; the other row's swipe closes it.
-    QPointingDevice* touch = QTest::createTouchDevice();
+    testing_support::TouchScreen touch;
     QWindow* window = host.windowHandle();
     auto swipe = [&](DownloadCell* cell) {
         const QPoint from = cell->mapTo(&host, QPoint(300, 32));

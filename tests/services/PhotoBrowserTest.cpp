@@ -6,6 +6,7 @@
 #include "services/media/QevPhotoBrowser.h"
 #include "services/media/QevProgressView.h"
 #include "support/LoopbackServer.h"
+#include "support/TouchScreen.h"
 #include "support/Wait.h"
 #include "ui/StatusBar.h"
 
@@ -91,7 +92,7 @@ protected:
     MediaFixture media;
     LoopbackServer server;
     std::unique_ptr<ui::PhoneWindow> window;
-    QPointingDevice* touch = QTest::createTouchDevice();
+    testing_support::TouchScreen touch;
 
     void SetUp() override {
         device.screen.points = {375, 667}; // 750 × 1334 at scale 2: no notch

@@ -107,7 +107,7 @@ TEST(LaunchDownload, ResumesWhereItStoppedAndNeverAppendsWhatDoesNotFollow) {
         ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 20000));
         EXPECT_EQ(*outcome, c.succeeds);
         ASSERT_GE(server.requests().size(), 1);
-        const HttpRequest& first = server.requests().first();
+        const HttpRequest first = server.requests().first();
         EXPECT_EQ(first.headers.value("range"), c.expectedRange);
         EXPECT_EQ(first.headers.value("accept-encoding"), "identity");
         if (c.succeeds) {

@@ -86,3 +86,23 @@ TEST_F(TouchInputTest, TouchWidgetsGetTheFingerWhereTheMouseIs) {
     QTest::mouseMove(handle, QPoint(100, 100));
     EXPECT_TRUE(target.seen.isEmpty());
 }
+
+TEST_F(TouchInputTest, ItsTouchScreenGoesWithItEvenInTheMiddleOfATouch) {
+    // Every window that shows makes one; a screen left listed would pile up for the app's life.
+    TouchTarget target(&window);
+    target.setGeometry(0, 0, 300, 400);
+    target.show();
+    const QInputDevice* screen = touch->device();
+    ASSERT_TRUE(QInputDevice::devices().contains(screen));
+    QWindow* handle = window.windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(40, 50));
+    ASSERT_EQ(target.seen.size(), 1);
+
+    touch.reset();
+    EXPECT_FALSE(QInputDevice::devices().contains(screen));
+    // The mouse is a mouse again.
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(40, 50));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(60, 70));
+    EXPECT_EQ(target.seen.size(), 1);
+    EXPECT_EQ(target.mousePresses, 1);
+}

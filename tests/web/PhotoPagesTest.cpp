@@ -9,6 +9,7 @@
 #include "services/media/QevPhotoBrowser.h"
 #include "support/FakeDevice.h"
 #include "support/TestBundle.h"
+#include "support/TouchScreen.h"
 #include "ui/Alerts.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
@@ -180,7 +181,7 @@ protected:
     LoopbackServer server;
     Host host;
     Flags flags;
-    QPointingDevice* touch = QTest::createTouchDevice();
+    testing_support::TouchScreen touch;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "base/Settings.h"
 #include "base/SettingsCipher.h"
 #include "support/TestBundle.h"
+#include "support/TouchScreen.h"
 #include "ui/GestureArbiter.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
@@ -142,7 +143,7 @@ protected:
     LoopbackServer server;
     Host host;
     Flags flags;
-    QPointingDevice* device = QTest::createTouchDevice();
+    testing_support::TouchScreen device;
     qint64 now = 1000;
 };
 

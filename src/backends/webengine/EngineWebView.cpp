@@ -372,7 +372,9 @@ QSizeF EngineWebView::contentsSize() const {
 }
 
 bool EngineWebView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && event->type() == QEvent::ChildPolished) {
+    // The type first: while the view is being destroyed it still sends events here, and
+    // reading the QPointer then casts an object that is no longer a view.
+    if (event->type() == QEvent::ChildPolished && watched == m_view) {
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             acceptTouches(child);
     }
