@@ -3,6 +3,7 @@
 
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
+#include "support/TestImages.h"
 #include "support/TlsServer.h"
 #include "support/Wait.h"
 
@@ -20,30 +21,15 @@ using namespace testing_support;
 namespace {
 
 QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encodedImage(image, "PNG");
 }
 
-/// A picture that no encoder makes small.
 QImage noise(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
-    return image;
+    return noiseImage(width, height, 7);
 }
 
 HttpResponse json(const QByteArray& body) {
-    HttpResponse response;
-    response.contentType = "application/json";
-    response.body = body;
-    return response;
+    return jsonResponse(body);
 }
 
 /// The app with every vendor set up, its services on the loopback server, and a page that

@@ -14,6 +14,7 @@
 #include "services/social/WXShareImages.h"
 #include "support/LoopbackServer.h"
 #include "support/TestBundle.h"
+#include "support/TestImages.h"
 #include "support/TlsServer.h"
 #include "support/Wait.h"
 
@@ -34,30 +35,15 @@ using namespace testing_support;
 namespace {
 
 QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return encodedImage(image, format);
 }
 
-/// A picture that no encoder makes small.
 QImage noise(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(3);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
-    return image;
+    return noiseImage(width, height, 3);
 }
 
 HttpResponse json(const QByteArray& body) {
-    HttpResponse response;
-    response.contentType = "application/json";
-    response.body = body;
-    return response;
+    return jsonResponse(body);
 }
 
 /// A WeChat client that keeps what it is asked to send.
