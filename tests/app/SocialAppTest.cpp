@@ -57,6 +57,7 @@ protected:
                            {QStringLiteral("isOXSai"), QStringLiteral("1")},
                            {QStringLiteral("JsSignInWithApple"), QStringLiteral("1")},
                            {QStringLiteral("is_nav_menu"), QStringLiteral("1")},
+                           {QStringLiteral("controlHidenNavBar"), QStringLiteral("1")},
                            {QStringLiteral("NavBarAlpha"), QStringLiteral("1")},
                            {QStringLiteral("NavBarRightBtnFunction"), QStringLiteral("0")},
                            {QStringLiteral("WXAppSecret"), QStringLiteral("WXS3CRET")},
