@@ -1,25 +1,29 @@
 #!/bin/bash
 # Installs the build into a fresh prefix and runs the installed program on the installed
 # example, from a folder outside the build, with a bare environment: what is installed has to
-# be enough. Usage: install_test.sh CMAKE BUILD_DIR
+# be enough. It sees the first page, a page's command answered and a clean end.
+# Usage: install_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 
 cmake_command=$1
 build_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
 app_pid=
+server_pid=
 finish() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid"
-        wait "$app_pid" 2>/dev/null || true
-    fi
+    for pid in $app_pid $server_pid; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid"
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
     rm -rf "$work"
 }
 trap finish EXIT
 
 fail() {
     echo "install test: $*" >&2
-    for log in "$work/app.err" "$work/journal"; do
+    for log in "$work/app.err" "$work/journal" "$work/server.log"; do
         [[ -f $log ]] && { echo "--- $log" >&2; tail -n 40 "$log" >&2; }
     done
     exit 1
@@ -49,15 +53,15 @@ done
 if readelf -d "$bin" | grep -qF "$build_dir"; then fail "the program's run path names the build"; fi
 
 # A bare environment: no build paths, no Qt or engine variables but the headless ones.
-run() {
-    (cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
-        XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu "$@")
-}
+bare=(env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home/data"
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu)
+run() { (cd "$work" && exec "${bare[@]}" "$@"); }
 mkdir -p "$work/home"
 mkdir -m 700 "$work/runtime"
 data=$work/data
-run "$bin" --bundle "$example" --device "$example/device.json" --data "$data" \
-    --journal "$work/journal" >"$work/app.out" 2>"$work/app.err" &
+# Started as one process, so that the signals below reach the program itself.
+(cd "$work" && exec "${bare[@]}" "$bin" --bundle "$example" --device "$example/device.json" \
+    --data "$data" --journal "$work/journal") >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
 wait_for 'run "$bin" --data "$data" --send ping >/dev/null 2>&1'
@@ -66,7 +70,27 @@ wait_for 'grep -q "\"gone\":true" "$work/journal" 2>/dev/null'
 run "$bin" --data "$data" --send screenshot >/dev/null 2>&1 || fail "the screenshot event failed"
 wait_for 'ls "$data"/device/album/* >/dev/null 2>&1'
 
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
+# A page on loopback, opened through the example's own scheme, asks for the app's version and
+# reports the answer back to the server.
+mkdir "$work/site"
+cat >"$work/site/index.html" <<'PAGE'
+<html><body><script>
+window.onVersion = function (v) { new Image().src = '/answer?version=' + encodeURIComponent(v); };
+ZVTJSBridge({methodName: 'getVersion', callbackMethod: 'onVersion'});
+</script></body></html>
+PAGE
+python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 >"$work/server.log" 2>&1 &
+server_pid=$!
+wait_for 'grep -q "port [0-9]*" "$work/server.log"'
+port=$(grep -o 'port [0-9]*' "$work/server.log" | head -n 1 | cut -d' ' -f2)
+run "$bin" --data "$data" --send open-url "exampleapp://url=http://127.0.0.1:$port/index.html" \
+    >/dev/null 2>&1 || fail "the open-url event failed"
+wait_for 'grep -q "GET /answer?version=1.0.0 " "$work/server.log"'
+
+# Asked to end, the program ends cleanly.
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
 app_pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status after SIGTERM"
 echo "install test: the installed program ran from $prefix"
