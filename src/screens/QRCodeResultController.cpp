@@ -34,9 +34,9 @@ std::optional<QUrl> confinedOutsideUrl(const QString& address) {
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         // "http" alone reads as a relative path and "http:x" has no host: neither loads a page.
         const QUrl url = encodedStartUrl(text);
-        const bool web = url.isValid() && !url.host().isEmpty() &&
-                         (url.scheme() == QLatin1String("http") ||
-                          url.scheme() == QLatin1String("https"));
+        const bool web =
+            url.isValid() && !url.host().isEmpty() &&
+            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
         return web ? std::optional(url) : std::nullopt;
     }
     if (scheme == QLatin1String("data")) return QUrl(text);

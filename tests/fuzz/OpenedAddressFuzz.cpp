@@ -71,7 +71,8 @@ void requireConfined(const QString& address) {
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         fuzz::require(url->isValid() && !url->host().isEmpty());
     } else if (scheme == QLatin1String("file")) {
-        fuzz::require(QFileInfo(url->toLocalFile()).canonicalFilePath().startsWith(bundlePath + '/'));
+        fuzz::require(
+            QFileInfo(url->toLocalFile()).canonicalFilePath().startsWith(bundlePath + '/'));
     } else {
         fuzz::require(scheme == QLatin1String("data"));
     }
