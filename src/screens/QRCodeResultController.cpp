@@ -32,8 +32,12 @@ std::optional<QUrl> confinedOutsideUrl(const QString& address) {
     const QString text = address.trimmed();
     const QString scheme = text.section(QLatin1Char(':'), 0, 0).toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        // "http" alone reads as a relative path and "http:x" has no host: neither loads a page.
         const QUrl url = encodedStartUrl(text);
-        return url.isValid() ? std::optional(url) : std::nullopt;
+        const bool web =
+            url.isValid() && !url.host().isEmpty() &&
+            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+        return web ? std::optional(url) : std::nullopt;
     }
     if (scheme == QLatin1String("data")) return QUrl(text);
     if (scheme == QLatin1String("file")) {

@@ -4,6 +4,7 @@
 #include "base/Bundle.h"
 #include "base/DataRequest.h"
 #include "platform/WebView.h"
+#include "screens/QRCodeResultController.h"
 #include "shell/UrlRouter.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -58,6 +60,23 @@ const char kInfo[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 UrlRouter* router = nullptr;
 PayingView* paying = nullptr;
+QString bundlePath;
+
+/// What the secondary page loads for an address another app or a push chose: a web address
+/// with a host, a data address, or a file inside the bundle; anything else loads nothing.
+void requireConfined(const QString& address) {
+    const auto url = confinedOutsideUrl(address);
+    if (!url) return;
+    const QString scheme = url->scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        fuzz::require(url->isValid() && !url->host().isEmpty());
+    } else if (scheme == QLatin1String("file")) {
+        fuzz::require(
+            QFileInfo(url->toLocalFile()).canonicalFilePath().startsWith(bundlePath + '/'));
+    } else {
+        fuzz::require(scheme == QLatin1String("data"));
+    }
+}
 
 } // namespace
 
@@ -70,6 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!info.open(QIODevice::WriteOnly) || info.write(kInfo) < 0) return 1;
     info.close();
     Bundle::setMain(bundle.path());
+    bundlePath = QFileInfo(bundle.path()).canonicalFilePath();
     router = new UrlRouter({});
     paying = new PayingView;
     router->webview = paying;
@@ -89,11 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(url.isEmpty() || url.scheme() == QLatin1String("http") ||
                       url.scheme() == QLatin1String("https"));
     (void)router->continueUserActivity(address);
+    // The app's own scheme opens the rest in a secondary page, which loads it when its view
+    // loads; a screen without a stack never gets that far, so the address is read here.
+    requireConfined(address);
 
     // A push payload, as the push client hands it on: opens a page in the background.
     if (const auto payload = DataRequest::parseReply(input)) {
         const QVariantMap map = payload->toMap();
         (void)url_router::pushAlert(map);
+        requireConfined(map.value(QStringLiteral("url")).toString());
         router->active = false;
         router->didReceiveRemoteNotification(map);
         router->active = true;

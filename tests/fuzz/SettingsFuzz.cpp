@@ -42,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto plain = GetPlist::decryptWithText(input)) (void)plist::parseDictionary(*plain);
     readAll(QString::fromUtf8(input), 0);
 
+    // The input as a cipher text: the block and padding checks see every length and padding.
+    (void)settings_cipher::decrypt(input.toBase64());
+
     // The cipher's own round trip: what it writes, it reads back unchanged.
     const auto back = settings_cipher::decrypt(settings_cipher::encrypt(input));
     fuzz::require(back && *back == input);

@@ -76,6 +76,11 @@ TEST_F(SecondaryPageTest, OutsideAddressesAreConfined) {
         {QStringLiteral("data:text/html,hi"), true},
         {QStringLiteral("weixin://x"), false},
         {QStringLiteral("https://h.test/"), true},
+        {QStringLiteral("HTTPS://h.test/"), true},
+        // No web address at all, though they begin like one.
+        {QStringLiteral("http"), false},
+        {QStringLiteral("https:path"), false},
+        {QStringLiteral("http:///path"), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(confinedOutsideUrl(c.address).has_value(), c.loads) << c.address.toStdString();
