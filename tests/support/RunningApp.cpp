@@ -81,6 +81,8 @@ bool RunningApp::start(const QStringList& extraArguments) {
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),
                      [this] { m_stderr += m_process->readAllStandardError(); });
+    QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(),
+                     [this] { m_stdout += m_process->readAllStandardOutput(); });
     m_process->start(QStringLiteral(APPSHELL_BINARY), arguments() + extraArguments);
     return waitUntil(
                [this] {
@@ -106,6 +108,7 @@ int RunningApp::stop() {
         }
     }
     m_stderr += m_process->readAllStandardError();
+    m_stdout += m_process->readAllStandardOutput();
     return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
 }
 
@@ -155,6 +158,11 @@ std::optional<QJsonObject> RunningApp::waitForCall(const QString& call, int mill
 QByteArray RunningApp::standardError() {
     if (m_process) m_stderr += m_process->readAllStandardError();
     return m_stderr;
+}
+
+QByteArray RunningApp::standardOutput() {
+    if (m_process) m_stdout += m_process->readAllStandardOutput();
+    return m_stdout;
 }
 
 std::pair<int, QByteArray> runAppshell(const QStringList& arguments, int milliseconds) {

@@ -54,6 +54,8 @@ public:
     QString dataDirectory() const { return m_data.path(); }
     QString journalPath() const { return m_root.path() + QStringLiteral("/journal.jsonl"); }
     QByteArray standardError();
+    /// What the app printed on its standard output, all runs together.
+    QByteArray standardOutput();
 
     /// Writes the bundle again from `config` (for a second start with other settings).
     void writeBundle(const Config& config);
@@ -67,6 +69,7 @@ private:
     QTemporaryDir m_data;
     std::unique_ptr<QProcess> m_process;
     QByteArray m_stderr;
+    QByteArray m_stdout;
 };
 
 /// Runs the app binary with these arguments to its end; exit code and standard error.

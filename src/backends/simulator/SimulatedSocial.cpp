@@ -418,7 +418,11 @@ void SimulatedWeibo::requestWithURL(
     // The path alone: the query carries the user's token.
     journal::call(QStringLiteral("weibo.request"),
                   {{QStringLiteral("path"), url.path()}, {QStringLiteral("tag"), tag}});
-    QNetworkReply* reply = http::manager().get(http::request(address));
+    QNetworkRequest request = http::request(address);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    QNetworkReply* reply = http::manager().get(request);
     QPointer<QObject> receiver(context);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, tag, done] {
         reply->deleteLater();
@@ -462,7 +466,9 @@ void SimulatedAppleSignIn::performRequests(
 // --- One-key login ------------------------------------------------------------------------
 
 void SimulatedOneKeyLogin::initialise(const QString& appId, const QString&) {
-    journal::call(QStringLiteral("oneKey.initialise"), {{QStringLiteral("appId"), appId}});
+    // The app's identifier is one of the customer's credentials: only whether it was given.
+    journal::call(QStringLiteral("oneKey.initialise"),
+                  {{QStringLiteral("appId"), !appId.isEmpty()}});
 }
 
 QString SimulatedOneKeyLogin::networkType() const {

@@ -11,7 +11,8 @@ namespace social {
 
 /// A GET of `url`; `done` gets the reply's body, or nothing when no bytes came (no address,
 /// a transport error, an empty body). Errors are logged without the query, which carries
-/// tokens and secrets. Answers on the main thread, only while `context` lives.
+/// tokens and secrets, and nothing of the exchange is kept in the HTTP cache. Answers on the main
+/// thread, only while `context` lives.
 void getBytes(const std::optional<QUrl>& url, QObject* context,
               std::function<void(std::optional<QByteArray>)> done);
 
