@@ -53,4 +53,12 @@ QNetworkRequest request(const QUrl& url) {
     return request;
 }
 
+QNetworkRequest uncachedRequest(const QUrl& url) {
+    QNetworkRequest uncached = request(url);
+    uncached.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    uncached.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                          QNetworkRequest::AlwaysNetwork);
+    return uncached;
+}
+
 } // namespace http

@@ -16,6 +16,10 @@ QNetworkAccessManager& manager();
 /// A request with the app's time-out.
 QNetworkRequest request(const QUrl& url);
 
+/// A request with the app's time-out that the disk cache neither answers nor keeps: for
+/// exchanges whose address or answer carries tokens and secrets, and for bytes read only once.
+QNetworkRequest uncachedRequest(const QUrl& url);
+
 /// Every cookie of the manager's cookie store, which holds the pages' cookies as well.
 QList<QNetworkCookie> allCookies();
 

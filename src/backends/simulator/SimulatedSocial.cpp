@@ -418,11 +418,8 @@ void SimulatedWeibo::requestWithURL(
     // The path alone: the query carries the user's token.
     journal::call(QStringLiteral("weibo.request"),
                   {{QStringLiteral("path"), url.path()}, {QStringLiteral("tag"), tag}});
-    QNetworkRequest request = http::request(address);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    QNetworkReply* reply = http::manager().get(request);
+    // Not cached: the query carries the user's token.
+    QNetworkReply* reply = http::manager().get(http::uncachedRequest(address));
     QPointer<QObject> receiver(context);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, tag, done] {
         reply->deleteLater();

@@ -17,12 +17,9 @@ Q_LOGGING_CATEGORY(faceNetLog, "appshell.services.face")
 namespace {
 
 QNetworkRequest requestFor(const QUrl& address) {
-    QNetworkRequest request = http::request(address);
-    request.setTransferTimeout(NetManager::kTimeoutSeconds * 1000);
     // Face replies are answers to one picture; none is kept.
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
+    QNetworkRequest request = http::uncachedRequest(address);
+    request.setTransferTimeout(NetManager::kTimeoutSeconds * 1000);
     return request;
 }
 

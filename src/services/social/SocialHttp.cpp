@@ -34,11 +34,7 @@ void getBytes(const std::optional<QUrl>& url, QObject* context,
     }
     // The query carries tokens and secrets and the answer often a token: none of it goes to
     // the disk cache, which keeps both.
-    QNetworkRequest request = http::request(*url);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    QNetworkReply* reply = http::manager().get(request);
+    QNetworkReply* reply = http::manager().get(http::uncachedRequest(*url));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, done] {
         reply->deleteLater();
         const QByteArray body = reply->readAll();

@@ -30,12 +30,9 @@ public:
         m_file.setFileName(LCDownloadManager::partialPath(m_cachePath));
         m_offset = qint64(LCDownloadManager::fileSizeForPath(m_file.fileName()));
         m_accepted = false;
-        QNetworkRequest request = http::request(QUrl(m_address));
+        QNetworkRequest request = http::uncachedRequest(QUrl(m_address));
         // A compressed reply would not line up with the bytes on disk.
         request.setRawHeader("Accept-Encoding", "identity");
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                             QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         if (m_offset > 0)
             request.setRawHeader("Range",
                                  QByteArray("bytes=") + QByteArray::number(m_offset) + '-');
