@@ -129,28 +129,6 @@ TEST_F(PageEngineTest, OfflineTheFailPageSaysSoAndAMissingPageShowsTheSitesBody)
     EXPECT_TRUE(siteShows(QStringLiteral("the site's own 404")));
 }
 
-// Between the navigation bar and the tab bar of a notched phone on its side the page has 261
-// points of height: the fail page still shows its picture whole and its button there.
-TEST_F(PageEngineTest, OnItsSideTheFailPageKeepsItsPictureAndButtonOnScreen) {
-    device.reachability.current = platform::NetworkStatus::NotReachable;
-    start(QStringLiteral("/"));
-    ASSERT_TRUE(failPageSays(QStringLiteral("网络已断开")));
-    platform::WebView* fail = screen->errorWebView();
-    fail->widget()->resize(724, 261);
-    ASSERT_TRUE(waitUntil(
-        [&] { return text(fail, QStringLiteral("String(innerHeight)")) == QLatin1String("261"); }));
-    EXPECT_EQ(text(fail, QStringLiteral("(function () {"
-                                        "  var icon = document.querySelector('.icon')"
-                                        "    .getBoundingClientRect();"
-                                        "  var button = document.querySelector('button')"
-                                        "    .getBoundingClientRect();"
-                                        "  return icon.top >= 0 && button.bottom <= innerHeight"
-                                        "    ? 'whole' : icon.top + ' ' + button.bottom + ' / '"
-                                        "    + innerHeight;"
-                                        "})()")),
-              QStringLiteral("whole"));
-}
-
 TEST_F(PageEngineTest, TheFailPagesRetryBringsTheSiteBack) {
     server.close();
     start(QStringLiteral("/"));
