@@ -159,6 +159,20 @@ TEST_F(SharePanel, InLandscapeTheBarCoversEveryPixelBelowTheGrid) {
     EXPECT_EQ(panel->bottomBar()->geometry(), QRect(0, 335, 667, 40));
 }
 
+// Turned while it shows, the panel stands as one opened on the turned screen: its bar at the
+// bottom, its buttons on screen and still answering a tap.
+TEST_F(SharePanel, ATurnWhileItShowsLaysItOutForTheTurnedScreen) {
+    show(8);
+    window->setInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight);
+    ASSERT_EQ(window->size(), QSize(667, 375));
+    ASSERT_EQ(panel->geometry(), window->rect());
+    expectRect(panel->centerView()->gridRect(), {0, 125.64, 667, 210}, "grid");
+    EXPECT_EQ(panel->bottomBar()->geometry(), QRect(0, 335, 667, 40));
+    expectRect(panel->centerView()->buttonFrame(7), {500.25, 230.64, 166.75, 105}, "last");
+    tap(centreOf(7));
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("item7")});
+}
+
 TEST_F(SharePanel, ADragWithinAButtonChoosesNothingAndTheNextTapStillDoes) {
     show(4);
     const QPoint centre = centreOf(1);
