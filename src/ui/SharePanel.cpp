@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -108,7 +109,9 @@ SharePanelLayout sharePanelLayout(QSizeF screen, QSizeF host, int count) {
     const QRectF cell = sharePanelCell(layout.grid.size(), 0, count, false, screen.width());
     std::tie(layout.image, layout.title) = buttonContent(cell.size(), screen);
     layout.titleFont = screen.width() * 9 / 375;
-    layout.cancelFont = screen.width() * 16 / 375;
+    // Sized by the screen's width, as the titles are, but never taller than half the bar: a
+    // wide landscape screen would otherwise cut the word off at the bar's bottom.
+    layout.cancelFont = std::min(screen.width() * 16 / 375, bar / 2);
     return layout;
 }
 

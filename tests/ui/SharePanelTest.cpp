@@ -60,6 +60,10 @@ TEST(SharePanelLayout, GridBarAndButtonsFollowTheScreen) {
     expectRect(four.title, {0, 78.36, 93.75, 15}, "title");
     EXPECT_DOUBLE_EQ(four.titleFont, 9);
     EXPECT_DOUBLE_EQ(four.cancelFont, 16);
+    // On its side the phone's bar is lower than the width would size the word: half the bar.
+    for (const QSizeF screen : {QSizeF(667, 375), QSizeF(812, 375)})
+        EXPECT_NEAR(ui::sharePanelLayout(screen, screen, 4).cancelFont, 375.0 * 70 / 667 / 2, 0.01)
+            << screen.width();
     // The sixth of eight: second row, second column; the second level is a screen further.
     expectRect(ui::sharePanelCell(QSizeF(375, 213.44), 5, 8, false, 375),
                {93.75, 106.72, 93.75, 106.72}, "sixth");
