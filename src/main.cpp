@@ -142,6 +142,30 @@ int main(int argc, char** argv) {
         return fail(
             QStringLiteral("%1 is not an app bundle: it has no Info.plist").arg(options->bundle));
 
+    // Handing an event over needs no window: it works from a terminal without a display.
+    if (options->sendEvent) {
+        QCoreApplication sender(argc, argv);
+        sender.setApplicationName(QStringLiteral("appshell"));
+        if (!options->bundle.isEmpty()) Bundle::setMain(options->bundle);
+        Folders::setCurrent(!options->data.isEmpty()
+                                ? options->data
+                                : Folders::defaultDataDirectory(Bundle::main().bundleIdentifier()));
+        int status = 1;
+        // Inside the loop, so that an answer that comes at once can still end it.
+        QTimer::singleShot(0, &sender, [&] {
+            EventChannel::send(Folders::current().eventSocket(), *options->sendEvent,
+                               options->sendValue, &sender,
+                               [&status](bool ok, const QString& answer) {
+                                   if (!ok)
+                                       std::fprintf(stderr, "appshell: %s\n", qPrintable(answer));
+                                   status = ok ? 0 : 1;
+                                   QCoreApplication::quit();
+                               });
+        });
+        sender.exec();
+        return status;
+    }
+
     prepareEngineEnvironment();
     webengine::Engine::registerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -152,23 +176,6 @@ int main(int argc, char** argv) {
     const QString dataDirectory =
         !options->data.isEmpty() ? options->data
                                  : Folders::defaultDataDirectory(Bundle::main().bundleIdentifier());
-
-    if (options->sendEvent) {
-        Folders::setCurrent(dataDirectory);
-        int status = 1;
-        // Inside the loop, so that an answer that comes at once can still end it.
-        QTimer::singleShot(0, &app, [&] {
-            EventChannel::send(Folders::current().eventSocket(), *options->sendEvent,
-                               options->sendValue, &app, [&status](bool ok, const QString& answer) {
-                                   if (!ok)
-                                       std::fprintf(stderr, "appshell: %s\n", qPrintable(answer));
-                                   status = ok ? 0 : 1;
-                                   QCoreApplication::quit();
-                               });
-        });
-        app.exec();
-        return status;
-    }
 
     if (!Folders::setCurrent(dataDirectory))
         return fail(QStringLiteral("cannot create the data folder %1").arg(dataDirectory), 1);

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace {
@@ -468,6 +469,10 @@ void LeftViewController::layOutContent() {
 
 void LeftViewController::resizeEvent(QResizeEvent* event) {
     ui::Screen::resizeEvent(event);
+    // While the menu is hidden, the picture that a scaled pose takes of its content hands this
+    // resize to the menu again before it counts as delivered: the inner one is let go.
+    if (m_resizing) return;
+    const QScopedValueRollback<bool> resizing(m_resizing, true);
     layOutContent();
     if (m_contentView) poseContentView(m_scale, m_offset);
 }

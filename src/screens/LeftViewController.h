@@ -213,6 +213,7 @@ private:
     QPushButton* m_advButton = nullptr;
     /// Draws the content scaled while the pane moves; widgets themselves cannot scale.
     QWidget* m_contentPicture = nullptr;
+    bool m_resizing = false;
     QList<sidemenuBtn> m_entries;
     /// Hears the share results; it is never shown and has no page, so none is answered.
     PWKWebView* m_shareContainer = nullptr;

@@ -34,11 +34,13 @@ void NavBarFunctionTable::paintEvent(QPaintEvent*) {
         const QRect cell(0, row * kRowHeight, width(), kRowHeight);
         painter.fillRect(cell, row == m_pressed ? QColor(217, 217, 217) : cellColour);
         painter.setPen(textColour);
-        // Outside text is drawn as plain text, on one line, as a default cell lays it out.
+        // Outside text is drawn as plain text, on one line, as a default cell lays it out: a
+        // name too long for the list ends in an ellipsis rather than being cut mid-letter.
         const QString name =
             setting::text(m_rows[row].toMap().value(QStringLiteral("FunctionName")));
-        painter.drawText(cell.adjusted(15, 0, -4, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+        const QRect text = cell.adjusted(15, 0, -4, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
         if (row + 1 < rowCount()) {
             painter.setPen(QPen(separatorColour, 0.5));
             painter.drawLine(QPointF(0, cell.bottom() + 0.75),

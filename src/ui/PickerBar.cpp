@@ -1,12 +1,44 @@
 #include "ui/PickerBar.h"
 
+#include "ui/Notch.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ui {
+
+namespace {
+
+/// Keeps a picker's layout below the status bar as the picker changes size.
+class StatusBarMargin : public QObject {
+public:
+    StatusBarMargin(QWidget* picker, QVBoxLayout* layout) : QObject(picker), m_layout(layout) {
+        picker->installEventFilter(this);
+        follow(picker->size());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) follow(static_cast<QWidget*>(watched)->size());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow(QSize size) {
+        if (!m_layout) return;
+        QMargins margins = m_layout->contentsMargins();
+        margins.setTop(statusBarHeight(deviceIsNotched(), size.width() > size.height(), false));
+        m_layout->setContentsMargins(margins);
+    }
+
+    QPointer<QVBoxLayout> m_layout;
+};
+
+} // namespace
 
 void paintPickerBackground(QWidget* picker) {
     picker->setAutoFillBackground(true);
@@ -28,6 +60,7 @@ QPushButton* addPickerBar(QWidget* picker, QVBoxLayout* layout, const QString& t
     bar->addWidget(heading, 1);
     bar->addSpacing(cancel->sizeHint().width());
     layout->addLayout(bar);
+    new StatusBarMargin(picker, layout);
     return cancel;
 }
 

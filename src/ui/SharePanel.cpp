@@ -10,8 +10,10 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -107,7 +109,9 @@ SharePanelLayout sharePanelLayout(QSizeF screen, QSizeF host, int count) {
     const QRectF cell = sharePanelCell(layout.grid.size(), 0, count, false, screen.width());
     std::tie(layout.image, layout.title) = buttonContent(cell.size(), screen);
     layout.titleFont = screen.width() * 9 / 375;
-    layout.cancelFont = screen.width() * 16 / 375;
+    // Sized by the screen's width, as the titles are, but never taller than half the bar: a
+    // wide landscape screen would otherwise cut the word off at the bar's bottom.
+    layout.cancelFont = std::min(screen.width() * 16 / 375, bar / 2);
     return layout;
 }
 
@@ -155,6 +159,21 @@ YCenterView::~YCenterView() {
 
 void YCenterView::setGridRect(const QRectF& rect) {
     m_grid = rect;
+    update();
+}
+
+void YCenterView::relayOut(QSizeF screen, const QRectF& grid) {
+    m_screen = screen;
+    m_grid = grid;
+    for (const bool more : {false, true}) {
+        QList<YCustomBtn>& level = more ? moreBtns : homeBtns;
+        const int count = int(level.size());
+        for (int i = 0; i < count; ++i) {
+            level[i].frame = sharePanelCell(m_grid.size(), i, count, more, m_screen.width());
+            level[i].shown = level[i].frame;
+        }
+    }
+    if (m_visibleIsMore) m_scrollX = m_screen.width();
     update();
 }
 
@@ -474,6 +493,13 @@ void YBottomBar::setOpacity(qreal opacity) {
     update();
 }
 
+void YBottomBar::setMetrics(qreal screenWidth, qreal buttonHeight, qreal font) {
+    m_screenWidth = screenWidth;
+    m_buttonHeight = buttonHeight;
+    m_font = font;
+    update();
+}
+
 void YBottomBar::setIsMoreBar(bool isMoreBar) {
     m_isMoreBar = isMoreBar;
     const qreal from = m_buttonAlpha;
@@ -601,6 +627,22 @@ YPopView::YPopView(const QRectF& frame, int count, QWidget* host) : QWidget(host
         if (self) self->dismiss();
     };
     m_bottomBar = bar;
+}
+
+// The window turned under the panel: the grid and the bar follow the new screen, as a panel
+// opened on it would stand.
+void YPopView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_centerView || event->oldSize() == event->size() || !event->oldSize().isValid()) return;
+    QWidget* window = PhoneWindow::current() ? PhoneWindow::current() : this->window();
+    const QSizeF screen = window->size();
+    m_layout = sharePanelLayout(screen, QSizeF(size()), int(m_items.size()));
+    m_centerView->setGeometry(rect());
+    m_centerView->relayOut(screen, m_layout.grid);
+    if (m_bottomBar) {
+        m_bottomBar->setMetrics(screen.width(), m_layout.closeButtonHeight, m_layout.cancelFont);
+        m_bottomBar->setGeometry(m_layout.bar.toAlignedRect());
+    }
 }
 
 YPopView::~YPopView() {

@@ -111,6 +111,8 @@ public:
 
     /// The white area, in the panel's coordinates.
     void setGridRect(const QRectF& rect);
+    /// Lays the buttons of both levels out again for a turned screen, where they stand.
+    void relayOut(QSizeF screen, const QRectF& grid);
     QRectF gridRect() const { return m_grid; }
 
     /// Lays the data source's items out as the first level and moves them in.
@@ -185,6 +187,8 @@ public:
 
     /// On the second level the button fades away.
     void setIsMoreBar(bool isMoreBar);
+    /// The screen's width and the bar's sizes, after a turn.
+    void setMetrics(qreal screenWidth, qreal buttonHeight, qreal font);
     bool isMoreBar() const { return m_isMoreBar; }
     /// Fades the bar out and calls closeClick.
     void close();
@@ -241,6 +245,7 @@ public:
 
 protected:
     /// A touch that reaches the panel itself is outside the grid: the panel goes.
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using testing_support::runAppshell;
@@ -184,6 +185,29 @@ TEST(Startup, ScreenshotEventSavesToTheAlbum) {
     EXPECT_EQ(app.send(QStringLiteral("rotate"), QStringLiteral("sideways")).left(6),
               QStringLiteral("error:"));
     EXPECT_EQ(app.send(QStringLiteral("nonsense")).left(6), QStringLiteral("error:"));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+// An event handed over from a terminal without a display (over ssh, or to an app that runs
+// offscreen) reaches the app: the sender opens no window.
+TEST(Startup, EventsAreSentWithoutADisplay) {
+    RunningApp app(RunningApp::Config{});
+    ASSERT_TRUE(app.start());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const char* event : {"ping", "screenshot"}) {
+        QProcess sender;
+        sender.setProcessEnvironment(environment);
+        sender.start(QStringLiteral(APPSHELL_BINARY),
+                     {QStringLiteral("--data"), app.dataDirectory(), QStringLiteral("--send"),
+                      QString::fromLatin1(event)});
+        ASSERT_TRUE(sender.waitForFinished(30000)) << event;
+        EXPECT_EQ(sender.exitStatus(), QProcess::NormalExit) << event;
+        EXPECT_EQ(sender.exitCode(), 0) << event << sender.readAllStandardError().constData();
+    }
+    EXPECT_TRUE(app.waitForCall(QStringLiteral("screenshot")));
     EXPECT_EQ(app.stop(), 0);
 }
 

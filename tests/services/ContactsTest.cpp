@@ -5,6 +5,7 @@
 #include "services/device/ContactPicker.h"
 #include "support/Wait.h"
 #include "ui/PhoneWindow.h"
+#include "ui/StatusBar.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -263,6 +264,17 @@ TEST_F(Picker, PickedContactGoesToTheLatestCaller) {
                            {"lastName", "Wang"},
                            {"telNums", QJsonArray{"139"}},
                            {"emails", QJsonArray{"w@x"}}}));
+}
+
+// On a notched phone the status bar is 44 points tall: the picker's bar starts below it.
+TEST_F(Picker, TheBarSitsBelowTheStatusBar) {
+    ContactPicker* picker = openPicker([](const QString&) {});
+    ASSERT_TRUE(picker);
+    auto* cancel = picker->findChild<QPushButton*>("cancelButton");
+    ASSERT_TRUE(cancel);
+    const QWidget* statusBar = window.statusBar();
+    ASSERT_EQ(statusBar->height(), 44);
+    EXPECT_GE(cancel->mapTo(&window, QPoint(0, 0)).y(), statusBar->height());
 }
 
 TEST_F(Picker, CancelAnswersNothing) {

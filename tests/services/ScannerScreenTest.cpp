@@ -6,12 +6,14 @@
 #include "services/scan/BarCodeViewController.h"
 #include "services/scan/ImagePickerController.h"
 #include "support/CodeImages.h"
+#include "support/TestBundle.h"
 #include "support/Wait.h"
 #include "ui/PhoneWindow.h"
 #include "ui/StatusBar.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -133,4 +135,23 @@ TEST_F(AlbumScan, TheStatusBarAndBackArrowAreLightOverTheScannersBar) {
     scanner->backButton()->click();
     ASSERT_TRUE(waitUntil([&] { return shown.isNull(); }));
     EXPECT_EQ(window.statusBar()->style(), ui::StatusBar::Style::Dark);
+}
+
+// An album title longer than two characters stays whole on screen, and the bar's title keeps to
+// the middle between the two buttons.
+TEST_F(AlbumScan, ALongAlbumTitleFitsInsideTheScreen) {
+    QTemporaryDir bundle;
+    ASSERT_TRUE(testing_support::installBundle(
+        bundle.path(), {{QStringLiteral("qrcode_text_album"), QStringLiteral("Photo album")}}));
+    auto* scanner = new BarCodeViewController;
+    root->present(scanner, false);
+    ASSERT_TRUE(waitUntil([&] { return scanner->isAppeared(); }));
+    const QPushButton* album = scanner->albumButton();
+    EXPECT_LE(album->geometry().right(), scanner->width() - 1);
+    EXPECT_GE(album->width(), album->fontMetrics().horizontalAdvance(album->text()) + 8);
+    const auto* title = album->parentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(title);
+    EXPECT_LE(title->geometry().right(), album->x() - 1);
+    EXPECT_EQ(title->x(), scanner->width() - 1 - title->geometry().right());
+    testing_support::installBundle(bundle.path(), {});
 }

@@ -4,12 +4,14 @@
 #include "base/Folders.h"
 #include "shell/launch/IntroductionView.h"
 #include "shell/launch/LCDownloadManager.h"
+#include "shell/launch/LaunchLayers.h"
 #include "shell/launch/SplashAdvertisement.h"
 #include "support/LoopbackServer.h"
 #include "support/TestBundle.h"
 #include "support/Wait.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -239,4 +241,27 @@ TEST(GuidePages, ComeOncePerVersionUnlessEveryTime) {
     // Without images nothing shows, yet there is no launch image either.
     EXPECT_TRUE(decide(false, false, v, std::nullopt).answer);
     EXPECT_FALSE(decide(false, false, v, std::nullopt).show);
+}
+
+// The launch picture is upright: on an upright screen it is stretched to fill, as it always
+// was; on a turned screen it keeps its proportions and is cropped, not squashed to half height.
+TEST(LaunchPicture, KeepsItsProportionsAcrossATurn) {
+    QImage picture(100, 200, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 50; ++y) // a green band over the top quarter
+        for (int x = 0; x < 100; ++x)
+            picture.setPixelColor(x, y, Qt::green);
+    QWidget screen;
+    auto* layer = new launch::PictureLayer(&screen);
+    layer->setImage(picture);
+    struct Case {
+        QSize size;
+        QColor nearTop;
+    };
+    for (const Case& c : {Case{{200, 400}, Qt::green}, Case{{400, 200}, Qt::blue}}) {
+        layer->resize(c.size);
+        const QImage shown = layer->grab().toImage();
+        const QColor top = shown.pixelColor(shown.width() / 2, shown.height() / 10);
+        EXPECT_EQ(top.green() > top.blue(), c.nearTop == Qt::green) << c.size.width();
+    }
 }

@@ -255,3 +255,19 @@ TEST_F(SlideContainerTest, TheOverlayMenuDimsThePageThatStaysWhereItIs) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(320, 500));
     EXPECT_TRUE(waitUntil([this] { return evaluate("String(window.clicks)") == key("1"); }, 5000));
 }
+
+// Turning the phone resizes the shut menu while it is hidden, and the resize waits. A picture of
+// the window (a screenshot) delivers it; the menu's scaled pose is drawn from a picture of its
+// content, and taking that picture must not deliver the same resize once more, without end.
+TEST_F(SlideContainerTest, AScreenshotAfterATurnWithTheMenuShut) {
+    start("0", "2");
+    for (ui::InterfaceOrientation turn :
+         {ui::InterfaceOrientation::LandscapeRight, ui::InterfaceOrientation::Portrait}) {
+        window->setInterfaceOrientation(turn);
+        const bool wide = ui::isLandscape(turn);
+        EXPECT_TRUE(waitUntil([&] { return (page->width() > page->height()) == wide; }));
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(window->grab().size(), window->size());
+    }
+    EXPECT_EQ(evaluate("document.readyState"), key("complete"));
+}

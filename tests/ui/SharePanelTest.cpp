@@ -60,6 +60,10 @@ TEST(SharePanelLayout, GridBarAndButtonsFollowTheScreen) {
     expectRect(four.title, {0, 78.36, 93.75, 15}, "title");
     EXPECT_DOUBLE_EQ(four.titleFont, 9);
     EXPECT_DOUBLE_EQ(four.cancelFont, 16);
+    // On its side the phone's bar is lower than the width would size the word: half the bar.
+    for (const QSizeF screen : {QSizeF(667, 375), QSizeF(812, 375)})
+        EXPECT_NEAR(ui::sharePanelLayout(screen, screen, 4).cancelFont, 375.0 * 70 / 667 / 2, 0.01)
+            << screen.width();
     // The sixth of eight: second row, second column; the second level is a screen further.
     expectRect(ui::sharePanelCell(QSizeF(375, 213.44), 5, 8, false, 375),
                {93.75, 106.72, 93.75, 106.72}, "sixth");
@@ -157,6 +161,20 @@ TEST_F(SharePanel, InLandscapeTheBarCoversEveryPixelBelowTheGrid) {
     show(8);
     expectRect(panel->centerView()->gridRect(), {0, 125.64, 667, 210}, "grid");
     EXPECT_EQ(panel->bottomBar()->geometry(), QRect(0, 335, 667, 40));
+}
+
+// Turned while it shows, the panel stands as one opened on the turned screen: its bar at the
+// bottom, its buttons on screen and still answering a tap.
+TEST_F(SharePanel, ATurnWhileItShowsLaysItOutForTheTurnedScreen) {
+    show(8);
+    window->setInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight);
+    ASSERT_EQ(window->size(), QSize(667, 375));
+    ASSERT_EQ(panel->geometry(), window->rect());
+    expectRect(panel->centerView()->gridRect(), {0, 125.64, 667, 210}, "grid");
+    EXPECT_EQ(panel->bottomBar()->geometry(), QRect(0, 335, 667, 40));
+    expectRect(panel->centerView()->buttonFrame(7), {500.25, 230.64, 166.75, 105}, "last");
+    tap(centreOf(7));
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("item7")});
 }
 
 TEST_F(SharePanel, ADragWithinAButtonChoosesNothingAndTheNextTapStillDoes) {

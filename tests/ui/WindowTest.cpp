@@ -82,6 +82,23 @@ TEST(PhoneWindow, FollowsTheDeviceWhereTheScreenAllows) {
     EXPECT_EQ(window.interfaceOrientation(), ui::InterfaceOrientation::Portrait);
 }
 
+// A screen inside a container that is no screen (a tab's page) presents over the whole window:
+// what that presentation allows decides the turns, as a presentation from the root does.
+TEST(PhoneWindow, APresentationFromInsideAContainerDecidesTheTurns) {
+    FakeDevice device;
+    ui::PhoneWindow window;
+    auto* root = new ui::Screen;
+    auto* container = new QWidget(root);
+    auto* page = new ui::Screen(container);
+    window.setRootScreen(root);
+    window.show();
+    page->present(new PortraitOnly, false);
+    ASSERT_TRUE(page->presentedScreen());
+    device.screen.turn(platform::DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(window.interfaceOrientation(), ui::InterfaceOrientation::Portrait);
+    EXPECT_EQ(window.visibleScreen(), page->presentedScreen());
+}
+
 TEST(StatusBar, DrawsItsStyleAndOnlyTheNetworkThereIs) {
     FakeDevice device;
     ui::PhoneWindow window;

@@ -1,6 +1,7 @@
 #include "services/device/ContactPicker.h"
 
 #include "ui/PickerBar.h"
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -30,7 +31,7 @@ ContactPicker::ContactPicker(QList<platform::Contact> contacts, QWidget* parent)
 
 void ContactPicker::viewDidLoad() {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 20, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     QPushButton* cancel = ui::addPickerBar(this, layout, title());
@@ -38,8 +39,17 @@ void ContactPicker::viewDidLoad() {
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("contactList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    for (const platform::Contact& contact : std::as_const(m_contacts))
-        m_list->addItem(rowText(contact));
+    m_list->setStyleSheet(QStringLiteral(
+        "QListWidget::item { padding: 8px 12px; border-bottom: 1px solid #e5e5ea; }"));
+    // Each row as tall as its lines are as drawn: Chinese names come from a taller fallback
+    // font, for which the list's own estimate is short and the row would end in an ellipsis.
+    const QFontMetrics metrics(m_list->font());
+    for (const platform::Contact& contact : std::as_const(m_contacts)) {
+        auto* item = new QListWidgetItem(rowText(contact), m_list);
+        const QRect lines = metrics.boundingRect(QRect(0, 0, 10000, 10000),
+                                                 Qt::AlignLeft | Qt::AlignTop, item->text());
+        item->setSizeHint(QSize(1, lines.height() + 2 * 8 + 1 + 4));
+    }
     layout->addWidget(m_list, 1);
 
     connect(m_list, &QListWidget::itemClicked, this,

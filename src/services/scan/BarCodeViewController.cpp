@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcScanner, "appshell.scan")
 
@@ -198,7 +199,6 @@ void BarCodeViewController::viewDidLoad() {
     auto* title = new QLabel(bar);
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(50, rowTop, int(screenWidth) - 100, 44);
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
     titleFont.setWeight(QFont::ExtraBold);
@@ -208,10 +208,17 @@ void BarCodeViewController::viewDidLoad() {
 
     m_album = plainButton(bar);
     m_album->setObjectName(QStringLiteral("albumButton"));
-    m_album->setGeometry(int(screenWidth) - 50, rowTop, 50, 44);
     // A plain button: no mnemonic, the setting's text as it is.
     m_album->setText(settings::text(QStringLiteral("qrcode_text_album"))
                          .replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // A longer title than two characters widens the button rather than running off the
+    // screen's edge; the title keeps to the middle between the two buttons.
+    m_album->ensurePolished();
+    const int side =
+        std::min(int(screenWidth) / 3,
+                 std::max(50, m_album->fontMetrics().horizontalAdvance(m_album->text()) + 16));
+    m_album->setGeometry(int(screenWidth) - side, rowTop, side, 44);
+    title->setGeometry(side, rowTop, int(screenWidth) - 2 * side, 44);
     connect(m_album, &QPushButton::clicked, this, &BarCodeViewController::openAlbum);
 
     auto* hint = new QLabel(this);

@@ -18,7 +18,10 @@ namespace {
 
 void drawFilling(QPainter& painter, const QRect& area, const QImage& image, bool aspectFill) {
     if (image.isNull()) return;
-    if (!aspectFill) return painter.drawImage(area, image);
+    // An upright picture on a turned screen (or the other way round) would be squashed to half
+    // its height: across the turn it keeps its proportions and is cropped instead.
+    const bool turned = (image.width() > image.height()) != (area.width() > area.height());
+    if (!aspectFill && !turned) return painter.drawImage(area, image);
     const QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
     const QRectF target(area.center().x() - size.width() / 2 + 0.5,
                         area.center().y() - size.height() / 2 + 0.5, size.width(), size.height());

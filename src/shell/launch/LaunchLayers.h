@@ -15,7 +15,8 @@ class QVideoSink;
 namespace launch {
 
 /// A full-screen picture of the launch screen, scaled to fill: the launch image, an
-/// advertisement picture or the frames of an animated image. A tap runs `onTap`.
+/// advertisement picture or the frames of an animated image. Across a turn (an upright picture
+/// on a landscape screen) it keeps its proportions and is cropped. A tap runs `onTap`.
 class PictureLayer : public QWidget {
     Q_OBJECT
 public:

@@ -44,6 +44,10 @@ FaceBaseViewController::FaceBaseViewController(QWidget* parent) : ui::Screen(par
     setPalette(background);
 }
 
+int FaceBaseViewController::supportedOrientations() const {
+    return platform::MaskPortrait;
+}
+
 FaceBaseViewController::~FaceBaseViewController() {
     // A frame on its way finishes before the screen goes; none comes after.
     if (m_videoCapture) {

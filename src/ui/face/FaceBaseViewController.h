@@ -29,6 +29,9 @@ public:
     explicit FaceBaseViewController(QWidget* parent = nullptr);
     ~FaceBaseViewController() override;
 
+    /// Upright only: the capture circle and its texts are laid out for a portrait screen.
+    int supportedOrientations() const override;
+
     void setCompletion(Completion completion) { m_completion = std::move(completion); }
     void setSigninCompletion(SigninCompletion completion) {
         m_signinCompletion = std::move(completion);
