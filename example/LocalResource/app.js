@@ -1,11 +1,13 @@
-// The example's pages. A button with `data-m` sends that command over the bridge, with the keys
-// of its `data-a` (JSON), and shows what the page hears back beneath it. `data-quiet` marks the
-// commands that never answer the page: they show that they were sent. Rows with `data-fact`
-// are filled once from a command's answer when the page loads. A text key that starts with `@`
-// names a file beside this script and is sent as its full address.
+// The example's pages. A button with `data-m` sends that command over the bridge, with the
+// keys of its `data-a` (JSON), and shows what the page hears back beneath it. `data-quiet`
+// marks the commands that never answer the page: they show that they were sent. What a button
+// with `data-stop` started (sensors, a watch) is stopped with that command when the page goes.
+// Rows with `data-fact` are filled once from a command's answer when the page loads.
+// A text key that starts with `@` names a file of the app's bundle and is sent as its full
+// address; the photo browser and the share commands take a bundle picture by its bare name.
 (function () {
   'use strict';
-  var root = new URL('.', document.currentScript.src).href;
+  var root = new URL('..', document.currentScript.src).href;
   var answers = {};
   window.demo = answers;
   var next = 0;
@@ -77,6 +79,11 @@
     }).join(', ');
   }
 
+  var stops = {};
+  window.addEventListener('pagehide', function () {
+    Object.keys(stops).forEach(function (method) { send(method, {}); });
+  });
+
   function wire(button) {
     var method = button.getAttribute('data-m'), keys = keysOf(button);
     var quiet = button.hasAttribute('data-quiet');
@@ -99,6 +106,7 @@
       var sent = resolved(keys);
       asText.forEach(function (key) { sent[key] = JSON.stringify(sent[key]); });
       send(method, sent, callback);
+      if (button.hasAttribute('data-stop')) stops[button.getAttribute('data-stop')] = true;
     });
   }
 
