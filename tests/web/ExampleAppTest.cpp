@@ -130,6 +130,15 @@ TEST(ExampleAppTest, EveryPictureTheSettingsAndTheProfileNameIsInTheBundle) {
                  .toObject()
                  .value(QStringLiteral("picture"))
                  .toString();
+    // A bar button that a page gives a function code without a picture shows the bundle's
+    // picture for that code.
+    const QRegularExpression barCode(QStringLiteral(R"re(funcNum"?: ["'](\d+)["'])re"));
+    QSet<QString> codes;
+    for (const QString& text : pageTexts())
+        codes.unite(matches(text, barCode));
+    EXPECT_FALSE(codes.isEmpty());
+    for (const QString& code : std::as_const(codes))
+        names << code + QStringLiteral("navBtn.png");
     for (const char* list : {"Tabbar", "leftMenu", "floatMenuList"})
         EXPECT_FALSE(settings.value(QString::fromLatin1(list)).toList().isEmpty()) << list;
     for (const QString& name : std::as_const(names))
