@@ -4,6 +4,7 @@
 #include "services/device/AddressBookTool.h"
 #include "services/device/ContactPicker.h"
 #include "support/Wait.h"
+#include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
 
 #include <QJsonArray>
@@ -275,6 +276,19 @@ TEST_F(Picker, CancelAnswersNothing) {
     waitForDismissal();
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers.isEmpty());
+}
+
+// The picker is drawn under the window's status bar: its bar starts below it (the fake
+// screen has a notch).
+TEST_F(Picker, ThePickerBarSitsBelowTheStatusBar) {
+    ContactPicker* picker = openPicker([](const QString&) {});
+    ASSERT_TRUE(picker);
+    auto* cancel = picker->findChild<QPushButton*>("cancelButton");
+    ASSERT_TRUE(cancel);
+    EXPECT_GE(cancel->mapTo(picker, QPoint(0, 0)).y(), ui::statusBarHeight(true, false, false));
+    auto* list = picker->findChild<QListWidget*>("contactList");
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->mapTo(picker, QPoint(0, 0)).y(), cancel->mapTo(picker, QPoint(0, 0)).y());
 }
 
 TEST(ContactsProfile, PermissionAndSaving) {

@@ -30,7 +30,7 @@ ContactPicker::ContactPicker(QList<platform::Contact> contacts, QWidget* parent)
 
 void ContactPicker::viewDidLoad() {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 20, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     QPushButton* cancel = ui::addPickerBar(this, layout, title());
@@ -38,6 +38,8 @@ void ContactPicker::viewDidLoad() {
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("contactList"));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setStyleSheet(QStringLiteral(
+        "QListWidget::item { padding: 10px 16px; border-bottom: 1px solid #E5E5EA; }"));
     for (const platform::Contact& contact : std::as_const(m_contacts))
         m_list->addItem(rowText(contact));
     layout->addWidget(m_list, 1);

@@ -48,7 +48,7 @@ ImagePickerController::ImagePickerController(QWidget* parent) : ui::Screen(paren
 
 void ImagePickerController::viewDidLoad() {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 20, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     QPushButton* cancel = ui::addPickerBar(this, layout, title());
