@@ -3,6 +3,7 @@
 #include "ui/Notch.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -49,17 +50,28 @@ void paintPickerBackground(QWidget* picker) {
 
 QPushButton* addPickerBar(QWidget* picker, QVBoxLayout* layout, const QString& title) {
     auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 8, 12, 8);
+    bar->setContentsMargins(8, 0, 8, 0);
     auto* cancel = new QPushButton(QStringLiteral("取消"), picker);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setFlat(true);
+    cancel->setMinimumHeight(44);
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: #1E88E5; font-size: 17px; }"));
     auto* heading = new QLabel(title, picker);
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
+    QFont bold = heading->font();
+    bold.setPixelSize(17);
+    bold.setWeight(QFont::DemiBold);
+    heading->setFont(bold);
     bar->addWidget(cancel);
     bar->addWidget(heading, 1);
     bar->addSpacing(cancel->sizeHint().width());
     layout->addLayout(bar);
+    auto* line = new QFrame(picker);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #E5E5EA;"));
+    layout->addWidget(line);
     new StatusBarMargin(picker, layout);
     return cancel;
 }

@@ -266,7 +266,8 @@ TEST_F(Picker, PickedContactGoesToTheLatestCaller) {
                            {"emails", QJsonArray{"w@x"}}}));
 }
 
-// On a notched phone the status bar is 44 points tall: the picker's bar starts below it.
+// On a notched phone the status bar is 44 points tall: the picker's bar starts below it, and
+// the list below the bar.
 TEST_F(Picker, TheBarSitsBelowTheStatusBar) {
     ContactPicker* picker = openPicker([](const QString&) {});
     ASSERT_TRUE(picker);
@@ -275,6 +276,9 @@ TEST_F(Picker, TheBarSitsBelowTheStatusBar) {
     const QWidget* statusBar = window.statusBar();
     ASSERT_EQ(statusBar->height(), 44);
     EXPECT_GE(cancel->mapTo(&window, QPoint(0, 0)).y(), statusBar->height());
+    auto* list = picker->findChild<QListWidget*>("contactList");
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->mapTo(picker, QPoint(0, 0)).y(), cancel->mapTo(picker, QPoint(0, 0)).y());
 }
 
 TEST_F(Picker, CancelAnswersNothing) {

@@ -2,6 +2,7 @@
 
 #include "ui/TouchInput.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QTcpServer>
 #include <QWebEnginePage>
@@ -320,6 +321,50 @@ TEST_F(EngineTest, TheDeciderSeesRealClicksScriptsAndCustomSchemes) {
     EXPECT_EQ(asked[0].url, server.url("/base/"));
     EXPECT_EQ(asked[0].type, platform::NavigationAction::Type::Other);
     EXPECT_EQ(view->url(), server.url("/base/"));
+}
+
+// The shell refuses a link to an address that the bundle stands in for, and loads the bundle's
+// page in its place at once: that page is a load like any other, not a failed one.
+TEST_F(EngineTest, APageLoadedInPlaceOfARefusedLinkIsToldAsALoad) {
+    server.route("/", [](const HttpRequest&) {
+        return html("<html><head><meta name='viewport' content='width=device-width'></head>"
+                    "<body style='margin:0'><a id='link' href='/stand-in.html' "
+                    "style='display:block;height:80px'>next</a></body></html>");
+    });
+    const QString file = data.filePath(QStringLiteral("stand-in.html"));
+    {
+        QFile page(file);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<title>bundle</title><p>from the bundle</p>");
+    }
+    const QString refused = server.url("/stand-in.html").toString();
+    platform::WebView* v = view.get();
+    view->setNavigationDecider([&, v](const platform::NavigationAction& action) {
+        if (action.url.toString() != refused) return true;
+        QMetaObject::invokeMethod(
+            v, [v, file] { v->load(QUrl::fromLocalFile(file)); }, Qt::QueuedConnection);
+        return false;
+    });
+    QObject::connect(v, &platform::WebView::titleChanged, v, [this](const QString& title) {
+        if (title == QLatin1String("bundle")) seen.events.append(QStringLiteral("title"));
+    });
+    ASSERT_TRUE(loadAndWait(server.url("/")));
+    waitForFrames();
+    seen.events.clear();
+    seen.failures.clear();
+    const int finished = seen.finished;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centreOf("link"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return seen.finished > finished && seen.events.contains(QStringLiteral("title")); }));
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(file));
+    EXPECT_EQ(evaluate(QStringLiteral("document.title")).toString(), "bundle");
+    // The refusal ends as one (102, which the shell ignores); the bundle page then loads, and
+    // its start comes before the page is there: its scripts may change what a start resets.
+    EXPECT_LT(seen.events.indexOf(QStringLiteral("started")),
+              seen.events.indexOf(QStringLiteral("title")));
+    seen.events.removeAll(QStringLiteral("title"));
+    EXPECT_EQ(seen.events, QStringList({"failed 102", "started", "finished"}));
+    EXPECT_EQ(server.requestCount("/stand-in.html"), 0);
 }
 
 TEST_F(EngineTest, ACrashedRendererIsAFailedLoadAndTheNextLoadWorks) {

@@ -420,6 +420,7 @@ bool EngineWebView::decideNavigation(const QUrl& url, platform::NavigationAction
 
     const bool allowed = !m_decider || m_decider(action);
     if (mainFrame) m_refusedUrl = allowed ? QUrl() : url;
+    if (mainFrame && allowed && m_quietLoad && url != m_quietUrl) takeOverQuietLoad();
     if (mainFrame && allowed && type != Type::BackForward) m_lastRequested = action.url;
     // An address the engine cannot show would go to the desktop's handler: it never leaves
     // from here, whatever the decider said. It ends as an unsupported address.
@@ -452,9 +453,34 @@ bool EngineWebView::takeBridgeLine(const QString& message) {
     return true;
 }
 
+// A load that takes the place of a refused navigation at once (a bundle page that the shell
+// loads for the refused address) gets no start from the engine, and the refused one no stop:
+// the engine only reports the new load's end. The refusal ends here, and the new load is told
+// as started once the engine has its answer, before the page's scripts run.
+void EngineWebView::takeOverQuietLoad() {
+    m_quietLoad = false;
+    m_quietUrl.clear();
+    m_takenOverStartUntold = true;
+    QMetaObject::invokeMethod(this, &EngineWebView::tellTakenOverStart, Qt::QueuedConnection);
+}
+
+void EngineWebView::tellTakenOverStart() {
+    if (!m_takenOverStartUntold) return;
+    m_takenOverStartUntold = false;
+    Q_EMIT loadFailed(loadError(phone::FrameLoadInterrupted));
+    m_loading = true;
+    m_progress = 0;
+    if (m_view) acceptTouches(m_view->focusProxy());
+    Q_EMIT loadStarted();
+}
+
 void EngineWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
     if (m_stopPending)
         reportStop(); // the earlier load ends before anything of the next one is told
+    if (m_takenOverStartUntold) {
+        tellTakenOverStart();
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+    }
     if (m_rendererGone) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
             return; // told already, as the renderer's end
@@ -468,10 +494,12 @@ void EngineWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
         !engineShows(info.url())) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             m_quietLoad = true;
+            m_quietUrl = info.url();
             return;
         }
         const bool refused = m_refusedUrl.isValid() && info.url() == m_refusedUrl;
         m_quietLoad = false;
+        m_quietUrl.clear();
         m_refusedUrl.clear();
         Q_EMIT loadFailed(loadError(refused ? phone::FrameLoadInterrupted : phone::UnsupportedUrl));
         return;
@@ -528,6 +556,7 @@ void EngineWebView::rendererTerminated() {
     if (m_stopPending) reportStop();
     // The page is gone: a failed load, so that the shell shows its fail page and can retry.
     m_quietLoad = false;
+    m_quietUrl.clear();
     m_rendererGone = true;
     fail(rendererGone());
 }

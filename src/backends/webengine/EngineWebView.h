@@ -81,6 +81,8 @@ private:
     void downloadRequested(QWebEngineDownloadRequest* download);
     void rendererTerminated();
     void reportStop();
+    void takeOverQuietLoad();
+    void tellTakenOverStart();
     void fail(const platform::LoadError& error);
     void installScripts();
     void acceptTouches(QWidget* widget);
@@ -105,6 +107,10 @@ private:
     QUrl m_refusedUrl;
     // Inside a load that is never told as one: refused, or for an address of another app.
     bool m_quietLoad = false;
+    // The address of that load.
+    QUrl m_quietUrl;
+    // A load that took the place of a quiet one has not been told as started yet.
+    bool m_takenOverStartUntold = false;
     // The renderer died; what the engine reports of its load until the next one starts is old.
     bool m_rendererGone = false;
     // A stopped load is told a moment later, or as soon as the next load event comes: a

@@ -17,12 +17,13 @@ namespace {
 // since an engine is not to be shared between threads.
 QMutex engineLock;
 
-tesseract::TessBaseAPI* engineFor(const QByteArray& languages) {
+tesseract::TessBaseAPI* engineFor(const QByteArray& languages,
+                                  tesseract::OcrEngineMode mode = tesseract::OEM_LSTM_ONLY) {
     static std::map<QByteArray, std::unique_ptr<tesseract::TessBaseAPI>> engines;
     auto found = engines.find(languages);
     if (found != engines.end()) return found->second.get();
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(nullptr, languages.constData(), tesseract::OEM_LSTM_ONLY) != 0) {
+    if (engine->Init(nullptr, languages.constData(), mode) != 0) {
         qCWarning(ocrLog) << "text recognition could not load" << languages;
         return nullptr;
     }
@@ -30,7 +31,11 @@ tesseract::TessBaseAPI* engineFor(const QByteArray& languages) {
 }
 
 // The page turned so that its text stands upright, as Tesseract's orientation check sees it.
-QImage upright(tesseract::TessBaseAPI* engine, const QImage& picture) {
+// The check needs an engine of its own on the orientation model: a reading engine answers it
+// with a confident wrong turn.
+QImage upright(const QImage& picture) {
+    tesseract::TessBaseAPI* engine = engineFor("osd", tesseract::OEM_TESSERACT_ONLY);
+    if (!engine) return picture;
     int degrees = 0;
     float confidence = 0;
     const char* scriptName = nullptr;
@@ -40,11 +45,12 @@ QImage upright(tesseract::TessBaseAPI* engine, const QImage& picture) {
                      int(picture.bytesPerLine()));
     const bool found =
         engine->DetectOrientationScript(&degrees, &confidence, &scriptName, &scriptConfidence);
-    engine->SetPageSegMode(tesseract::PSM_AUTO);
-    // A weak guess leaves the page as it is.
-    if (!found || degrees == 0 || confidence < 2) return picture;
-    // Tesseract gives the clockwise turn that makes the page upright.
-    return picture.transformed(QTransform().rotate(degrees));
+    engine->Clear();
+    // A weak guess leaves the page as it is. A clear page turned either way is told with a
+    // confidence near 2, an unclear one well below.
+    if (!found || degrees % 360 == 0 || confidence < 1.5) return picture;
+    // Tesseract gives how far the page is turned clockwise; it is turned back.
+    return picture.transformed(QTransform().rotate(360 - degrees));
 }
 
 } // namespace
@@ -80,7 +86,7 @@ TextReader::readNow(const QImage& image, const QMap<QString, QString>& options) 
 
     QImage picture = image.convertToFormat(QImage::Format_RGBA8888);
     if (options.value(QStringLiteral("detect_direction")) == QLatin1String("true"))
-        picture = upright(engine, picture).convertToFormat(QImage::Format_RGBA8888);
+        picture = upright(picture).convertToFormat(QImage::Format_RGBA8888);
     engine->SetPageSegMode(tesseract::PSM_AUTO);
     engine->SetImage(picture.constBits(), picture.width(), picture.height(), 4,
                      int(picture.bytesPerLine()));

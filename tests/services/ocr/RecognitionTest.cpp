@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 using testing_support::waitUntil;
@@ -57,6 +58,25 @@ TEST(TextReader, ReadsChineseAndEnglishLinesUprightOrTurned) {
     EXPECT_FALSE(blank);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->code, TextReader::kNoPicture);
+}
+
+// The direction check turns a page back whichever way it lies, and leaves an upright page of
+// several lines upright (a reading engine's own check turned such a page on its side).
+TEST(TextReader, TurnsPagesUprightBeforeReading) {
+    const QImage upright =
+        page({QStringLiteral("示例应用"), QStringLiteral("Hello appshell 1.0"),
+              QStringLiteral("电话 010-12345678"), QStringLiteral("Invoice 2024")});
+    for (const int turn : {0, 90, 180, 270}) {
+        const QImage picture = upright.transformed(QTransform().rotate(turn));
+        auto [result, failure] = TextReader::shared().readNow(
+            picture, {{"language_type", "CHN_ENG"}, {"detect_direction", "true"}});
+        ASSERT_TRUE(result) << turn;
+        const QStringList lines = words(*result);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Hello appshell 1.0")))
+            << turn << ": " << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Invoice 2024")))
+            << turn << ": " << lines.join('|').toStdString();
+    }
 }
 
 namespace {
