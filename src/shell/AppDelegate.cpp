@@ -37,6 +37,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QHostInfo>
 #include <QImage>
 #include <QNetworkAccessManager>

@@ -20,6 +20,7 @@
 #include "shell/launch/LaunchScreen.h"
 #include "shell/launch/LaunchSequence.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
