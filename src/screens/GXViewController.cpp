@@ -519,12 +519,10 @@ void GXViewController::restoreTabBarLook(bool addressChange) {
         changeTabbarAlpha = false;
     }
     if (changeTabbarColor) {
-        if (image && tabForeverColor) {
-            m_tabBarView->setBackgroundColor(tabForeverColor);
-        } else if (image) {
+        if (image && !tabForeverColor) {
             m_tabBarView->setBackgroundColor(std::nullopt);
             lastingImage();
-        } else if (colour) {
+        } else if (image || colour) {
             m_tabBarView->setBackgroundColor(tabForeverColor);
         }
         changeTabbarColor = false;
