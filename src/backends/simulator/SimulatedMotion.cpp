@@ -29,9 +29,9 @@ public:
 
 private:
     struct Channel {
-        MotionSensor sensor;
+        MotionSensor sensor{};
         std::optional<DeviceProfile::MotionSensor> profile;
-        QTimer* timer;
+        QTimer* timer = nullptr;
         int count = 0;
     };
 

@@ -31,7 +31,7 @@ BaiduAIRecognition::BaiduAIRecognition() {
 std::optional<BaiduAIRecognition::Route> BaiduAIRecognition::routeFor(const QString& type) {
     using platform::RecognitionCall;
     struct Row {
-        const char* type;
+        const char* type = nullptr;
         Route route;
     };
     static const Row rows[] = {
