@@ -90,7 +90,7 @@ void BottomStrip::getHongBao() {
 }
 
 void BottomStrip::requestRedPacket(QObject* context, const std::optional<QString>& redpacketID,
-                                   std::function<void(const QVariantMap&)> reply) {
+                                   const std::function<void(const QVariantMap&)>& reply) {
     const std::optional<QString> provider = services::value(QStringLiteral("provider"));
     if (!provider) return;
     const QString inid = settingText("inid");

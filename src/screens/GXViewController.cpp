@@ -671,7 +671,8 @@ void GXViewController::upMenuTab(int index) {
     showItemTableAtIndex(index);
 }
 
-void GXViewController::moveMenu(const QRectF& to, int milliseconds, std::function<void()> done) {
+void GXViewController::moveMenu(const QRectF& to, int milliseconds,
+                                const std::function<void()>& done) {
     if (m_menuMove) {
         m_menuMove->disconnect(this);
         m_menuMove->stop();

@@ -169,7 +169,7 @@ private:
     /// A bundle image, or for a name beginning with "http" the picture at that address.
     void setButtonImage(GXCustomButton* button, bool selected, const QString& name);
     void upMenuTab(int index);
-    void moveMenu(const QRectF& to, int milliseconds, std::function<void()> done);
+    void moveMenu(const QRectF& to, int milliseconds, const std::function<void()>& done);
 
     TabBarView* m_tabBarView = nullptr;
     BottomStrip* m_strip = nullptr;

@@ -31,7 +31,7 @@ void saveCookies(std::function<void(bool)> done) {
 void loadSavedCookies(std::function<void(QList<QNetworkCookie>)> done) {
     if (!platform::Platform::current().keychain) return;
     KeyChainStore::load(QString::fromLatin1(kKey),
-                        [done = std::move(done)](std::optional<QByteArray> data, bool) {
+                        [done = std::move(done)](const std::optional<QByteArray>& data, bool) {
                             if (done) done(decode(data.value_or(QByteArray())));
                         });
 }

@@ -68,9 +68,7 @@ QString sensorName(MotionSensor sensor) {
 SimulatedMotion::SimulatedMotion(std::optional<DeviceProfile::MotionSensor> gyro,
                                  std::optional<DeviceProfile::MotionSensor> accelerometer,
                                  QObject* parent)
-    : platform::MotionSensors(parent)
-    , m_gyro(std::move(gyro))
-    , m_accelerometer(std::move(accelerometer)) {
+    : platform::MotionSensors(parent), m_gyro(gyro), m_accelerometer(accelerometer) {
     m_thread.setObjectName(QStringLiteral("motion"));
 }
 

@@ -18,8 +18,8 @@ using Answer = std::function<void(const QString&)>;
 
 // Classifies one address after the other, so that the at-once answers keep the list's order;
 // the downloads that follow run side by side.
-void classifyFrom(std::shared_ptr<const QStringList> addresses, qsizetype index,
-                  QPointer<QObject> context, Answer answer) {
+void classifyFrom(const std::shared_ptr<const QStringList>& addresses, qsizetype index,
+                  const QPointer<QObject>& context, const Answer& answer) {
     if (!context || index >= addresses->size()) return;
     const QString address = addresses->at(index);
     auto next = [=] { classifyFrom(addresses, index + 1, context, answer); };

@@ -79,7 +79,7 @@ void BaiduAIRecognition::startAiWithType(const QString& type) {
         });
     };
     const Route chosen = *route;
-    const QString name = type;
+    const QString& name = type;
     kit()->capture(route->cardKind, [chosen, options, name, succeed,
                                      fail](std::optional<QImage> picture) {
         // A capture that hands back no picture makes no call and gets no answer.

@@ -13,7 +13,7 @@ namespace social {
 /// a transport error, an empty body). Errors are logged without the query, which carries
 /// tokens and secrets. Answers on the main thread, only while `context` lives.
 void getBytes(const std::optional<QUrl>& url, QObject* context,
-              std::function<void(std::optional<QByteArray>)> done);
+              const std::function<void(std::optional<QByteArray>)>& done);
 
 /// `path` with "?" and the fields, every value percent-encoded.
 QString withQuery(const QString& path, const QList<QPair<QString, QString>>& fields);

@@ -355,7 +355,7 @@ void SplashAdvertisement::postADAPI() {
     const std::optional<QString> idfa = getIDFA();
     if (!idfa) return m_sequence.endWithoutAdvertisement();
     auto* probe = new GetUserAgentObject(this);
-    const QString id = *idfa;
+    const QString& id = *idfa;
     probe->getUserAgentString(this, [this, probe, id](const QString& agent) {
         probe->deleteLater();
         postServerRequest(id, agent);

@@ -206,7 +206,7 @@ std::optional<QUrl> shareableUrl(const std::optional<QString>& address) {
 /// What the panel of a page, a picture or a screenshot does with the tapped item.
 enum class PanelKind { Page, Image };
 
-void showPanel(CommandHost& host, PanelKind kind, std::shared_ptr<ShareMsg> record,
+void showPanel(CommandHost& host, PanelKind kind, const std::shared_ptr<ShareMsg>& record,
                const ShareImage& image, std::function<void()> openInBrowser = {}) {
     ui::PhoneWindow* window = ui::PhoneWindow::current();
     if (!window) return;
@@ -249,7 +249,7 @@ bool shareSwitchOn() {
 
 /// Fills a page share's gaps (the page's address, the app icon) and hands it on with its
 /// picture, once that has been read.
-void withPageImage(CommandHost& host, std::shared_ptr<ShareMsg> record,
+void withPageImage(CommandHost& host, const std::shared_ptr<ShareMsg>& record,
                    std::function<void(std::shared_ptr<ShareMsg>, ShareImage)> next) {
     if (!isSet(record->targetUrl)) {
         const platform::WebView* view = host.currentWebView();
@@ -298,14 +298,14 @@ QStringList addresses(const std::optional<QVariantList>& list) {
 
 /// Video and music: the thumbnail first, behind the progress indicator, then the share.
 void shareMedia(CommandHost& host, const CommandMessage& message,
-                std::function<void(int style, const QByteArray& thumbnail)> send) {
+                const std::function<void(int style, const QByteArray& thumbnail)>& send) {
     QPointer<QWidget> over = host.hostScreen() ? static_cast<QWidget*>(host.hostScreen())
                                                : static_cast<QWidget*>(ui::PhoneWindow::current());
     if (over) ui::Hud::showSpinner(over);
     auto answer = host.answerLater(message.callbackMethod());
     const QString platformCode = text(message, "platform").value_or(QString());
     readImage(host, text(message, "thumbImgUrl"),
-              [over, answer, platformCode, send](std::optional<QByteArray> thumbnail) {
+              [over, answer, platformCode, send](const std::optional<QByteArray>& thumbnail) {
                   if (over) ui::Hud::hide(over);
                   WXLoginAndShare::loginAndShare().setShareFinishi(
                       [answer](bool success, const std::optional<QString>&) {
@@ -364,7 +364,7 @@ QString descriptionFunctionScript() {
     return script;
 }
 
-void getshareMsg(CommandHost& host, std::function<void(const ShareMsg&)> done) {
+void getshareMsg(CommandHost& host, const std::function<void(const ShareMsg&)>& done) {
     platform::WebView* view = host.currentWebView();
     if (!view) return;
     QPointer<QObject> alive(host.lifetime());
@@ -402,9 +402,10 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record) {
     }
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
-    withPageImage(host, shared, [alive, owner](std::shared_ptr<ShareMsg> filled, ShareImage image) {
-        if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image);
-    });
+    withPageImage(host, shared,
+                  [alive, owner](std::shared_ptr<ShareMsg> filled, const ShareImage& image) {
+                      if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image);
+                  });
 }
 
 void jsShareMsg(CommandHost& host, const ShareMsg& record, OffPageShare offPage) {
@@ -412,7 +413,7 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record, OffPageShare offPage)
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
     const auto open = [alive, owner, browser = std::move(offPage.openInBrowser)](
-                          std::shared_ptr<ShareMsg> filled, ShareImage image) {
+                          std::shared_ptr<ShareMsg> filled, const ShareImage& image) {
         if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image, browser);
     };
     auto shared = std::make_shared<ShareMsg>(record);
@@ -426,10 +427,11 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record, const QString& platfo
     if (!target) return;
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
-    withPageImage(host, std::make_shared<ShareMsg>(record),
-                  [alive, owner, target](std::shared_ptr<ShareMsg> filled, ShareImage image) {
-                      if (alive) shareTo(*owner, *target, *filled, image);
-                  });
+    withPageImage(
+        host, std::make_shared<ShareMsg>(record),
+        [alive, owner, target](const std::shared_ptr<ShareMsg>& filled, const ShareImage& image) {
+            if (alive) shareTo(*owner, *target, *filled, image);
+        });
 }
 
 void jsShareImage(CommandHost& host, const ShareMsg& record) {
@@ -495,15 +497,16 @@ void jsShareMiniProgram(CommandHost& host, const CommandMessage& message) {
     const QString path = text(message, "path").value_or(QString());
     const auto title = text(message, "title");
     const auto desc = text(message, "desc");
-    readImage(host, text(message, "imageUrl"),
-              [answer, pageUrl, appletId, path, title, desc](std::optional<QByteArray> image) {
-                  WXLoginAndShare& wechat = WXLoginAndShare::loginAndShare();
-                  wechat.shareMiniProgramWithPageUrl(pageUrl, appletId, path, title, desc,
-                                                     image.value_or(QByteArray()));
-                  wechat.setShareFinishi([answer](bool success, const std::optional<QString>&) {
-                      answer(success ? QStringLiteral("1") : QStringLiteral("0"));
-                  });
-              });
+    readImage(
+        host, text(message, "imageUrl"),
+        [answer, pageUrl, appletId, path, title, desc](const std::optional<QByteArray>& image) {
+            WXLoginAndShare& wechat = WXLoginAndShare::loginAndShare();
+            wechat.shareMiniProgramWithPageUrl(pageUrl, appletId, path, title, desc,
+                                               image.value_or(QByteArray()));
+            wechat.setShareFinishi([answer](bool success, const std::optional<QString>&) {
+                answer(success ? QStringLiteral("1") : QStringLiteral("0"));
+            });
+        });
 }
 
 void jsSystemShareTxtMsg(CommandHost&, const CommandMessage& message) {
