@@ -111,7 +111,7 @@ void note(const QString& what, const QJsonValue& value, QJsonObject more = {}) {
 std::optional<QString> getIDFA() {
     platform::Device* device = platform::Platform::current().device;
     if (!device) return std::nullopt;
-    const std::optional<QString> id = device->advertisingIdentifier();
+    std::optional<QString> id = device->advertisingIdentifier();
     if (!id || id->isEmpty() || *id == QLatin1String("00000000-0000-0000-0000-000000000000"))
         return std::nullopt;
     return id;
