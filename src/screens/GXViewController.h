@@ -68,8 +68,6 @@ public:
     void setBackgroundColor(std::optional<QColor> colour);
     QImage image() const { return m_image; }
     void setImage(const QImage& image);
-    /// The whole bar's opacity, as a page may set it for the bar's lasting look.
-    double viewAlpha() const { return m_viewAlpha; }
     void setViewAlpha(double alpha);
 
     QList<GXCustomButton*> buttons;

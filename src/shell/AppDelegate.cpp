@@ -102,10 +102,6 @@ AppDelegate* AppDelegate::current() {
     return currentDelegate;
 }
 
-RootNavigationContoller* AppDelegate::rootController() const {
-    return m_root;
-}
-
 void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     // The first read decrypts the settings; everything after reads them from memory.
     GetPlist::getObjectFormKey(QStringLiteral("isReadResource"));
