@@ -73,8 +73,7 @@ void BottomStrip::jumpToTNWK() {
         return;
     }
     if (hongbaoURL.isEmpty()) {
-        ui::showAlert(
-            {QStringLiteral("提示"), QStringLiteral("红包地址为空"), {ui::AlertButton::ok()}});
+        ui::showNotice(QStringLiteral("红包地址为空"));
         return;
     }
     if (auto* stack = enclosingStack(this))

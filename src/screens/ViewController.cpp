@@ -1024,9 +1024,7 @@ void ViewController::navBarFuntion(const QString& code) {
         break;
     case Action::ShowLeftMenu:
         if (!settings::isOn(QStringLiteral("is_left_menu"))) {
-            ui::showAlert(ui::Alert{QStringLiteral("提示"),
-                                    QStringLiteral("没有开启展示左栏功能"),
-                                    {ui::AlertButton::ok()}});
+            ui::showNotice(QStringLiteral("没有开启展示左栏功能"));
         } else if (SideMenuHost* menu = slideContainer()) {
             menu->showLeftViewController();
         }
@@ -1072,9 +1070,7 @@ void ViewController::gotoAbout() {
 
 void ViewController::cleanCache() {
     if (!settings::isOn(QStringLiteral("is_clear_cache"))) {
-        ui::showAlert(ui::Alert{QStringLiteral("提示"),
-                                QStringLiteral("没有开启清除缓存功能"),
-                                {ui::AlertButton::ok()}});
+        ui::showNotice(QStringLiteral("没有开启清除缓存功能"));
         return;
     }
     commands::cleanCacheBehindHud(window());
@@ -1082,9 +1078,7 @@ void ViewController::cleanCache() {
 
 void ViewController::openURLWithBrowser() {
     if (!settings::isOn(QStringLiteral("JSControlOpenUrl"))) {
-        ui::showAlert(ui::Alert{QStringLiteral("提示"),
-                                QStringLiteral("没有开启浏览器打开地址功能"),
-                                {ui::AlertButton::ok()}});
+        ui::showNotice(QStringLiteral("没有开启浏览器打开地址功能"));
         return;
     }
     const platform::WebView* view = m_container ? m_container->myWebView() : nullptr;
