@@ -22,10 +22,10 @@ QList<QNetworkCookie> decode(const QByteArray& data) {
     return cookies;
 }
 
-void saveCookies(std::function<void(bool)> done) {
+void saveCookies(const std::function<void(bool)>& done) {
     // A device without a keychain keeps nothing.
     if (!platform::Platform::current().keychain) return;
-    KeyChainStore::save(QString::fromLatin1(kKey), encode(http::allCookies()), std::move(done));
+    KeyChainStore::save(QString::fromLatin1(kKey), encode(http::allCookies()), done);
 }
 
 void loadSavedCookies(std::function<void(QList<QNetworkCookie>)> done) {

@@ -265,8 +265,8 @@ void NavigationPolicy::attach(platform::WebView* webView) {
                 if (view) createWebViewWithConfiguration(view, url, userActivated);
             });
     webView->setScriptPanelHandler(
-        [this](const platform::ScriptPanel& panel, platform::ScriptPanelAnswer answer) {
-            runJavaScriptPanel(panel, std::move(answer));
+        [this](const platform::ScriptPanel& panel, const platform::ScriptPanelAnswer& answer) {
+            runJavaScriptPanel(panel, answer);
         });
 }
 

@@ -52,8 +52,9 @@ void classifyFrom(const std::shared_ptr<const QStringList>& addresses, qsizetype
 
 } // namespace
 
-void saveImageAndVideoWithArray(const QStringList& addresses, QObject* context, Answer answer) {
-    classifyFrom(std::make_shared<const QStringList>(addresses), 0, context, std::move(answer));
+void saveImageAndVideoWithArray(const QStringList& addresses, QObject* context,
+                                const Answer& answer) {
+    classifyFrom(std::make_shared<const QStringList>(addresses), 0, context, answer);
 }
 
 void saveImage(const QImage& image, const QByteArray& data, QObject* context,

@@ -403,8 +403,8 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record) {
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
     withPageImage(host, shared,
-                  [alive, owner](std::shared_ptr<ShareMsg> filled, const ShareImage& image) {
-                      if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image);
+                  [alive, owner](const std::shared_ptr<ShareMsg>& filled, const ShareImage& image) {
+                      if (alive) showPanel(*owner, PanelKind::Page, filled, image);
                   });
 }
 
@@ -413,8 +413,8 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record, OffPageShare offPage)
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
     const auto open = [alive, owner, browser = std::move(offPage.openInBrowser)](
-                          std::shared_ptr<ShareMsg> filled, const ShareImage& image) {
-        if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image, browser);
+                          const std::shared_ptr<ShareMsg>& filled, const ShareImage& image) {
+        if (alive) showPanel(*owner, PanelKind::Page, filled, image, browser);
     };
     auto shared = std::make_shared<ShareMsg>(record);
     if (offPage.image) return open(shared, ShareImage{std::move(offPage.image), false});
