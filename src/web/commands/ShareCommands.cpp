@@ -1,6 +1,7 @@
 #include "web/commands/ShareCommands.h"
 
 #include "base/Bundle.h"
+#include "base/Images.h"
 #include "base/ReadUrlScheme.h"
 #include "base/Settings.h"
 #include "platform/Album.h"
@@ -22,7 +23,6 @@
 #include "web/commands/CommandTable.h"
 #include "web/commands/SystemShare.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -150,39 +150,19 @@ void shareTo(CommandHost& host, ShareTarget target, const ShareMsg& record,
     }
 }
 
-QByteArray encoded(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        bytes.clear();
-        buffer.seek(0);
-        image.save(&buffer, "JPEG", 100);
-    }
-    return bytes;
-}
-
 /// The app icon: the last file the bundle names for its primary icon, and its picture.
 std::pair<QString, std::optional<QByteArray>> appIcon() {
-    const QVariantList files = Bundle::main()
-                                   .infoDictionary()
-                                   .value(QStringLiteral("CFBundleIcons"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundlePrimaryIcon"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundleIconFiles"))
-                                   .toList();
-    const QString name = files.isEmpty() ? QString() : files.last().toString();
+    const QString name = Bundle::main().primaryIconFile();
     const QImage icon = ui::yBundleImage(name);
     if (icon.isNull()) return {name, std::nullopt};
-    return {name, encoded(icon)};
+    return {name, images::pngData(icon)};
 }
 
 /// Every window of the app as one picture, which the phone also keeps in the photo album.
 std::optional<QByteArray> screenshot() {
     ui::PhoneWindow* window = ui::PhoneWindow::current();
     if (!window) return std::nullopt;
-    QByteArray bytes = encoded(window->grabScreen());
+    QByteArray bytes = images::pngData(window->grabScreen());
     if (bytes.isEmpty()) return std::nullopt;
     if (platform::Album* album = platform::Platform::current().album)
         album->saveImage(bytes, [](bool, const QString&) {});
