@@ -83,14 +83,7 @@ protected:
         return waitUntil([&] { return host.finished + host.failed > before; }, 20000);
     }
     QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool answered = false;
-        container->myWebView()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
+        return engine_test::evaluate(container->myWebView(), script);
     }
     QList<QJsonObject> alerts() {
         QList<QJsonObject> found;

@@ -103,16 +103,7 @@ protected:
     }
 
     platform::WebView* top() { return container->windowStack().top(); }
-    QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool answered = false;
-        top()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
-    }
+    QVariant evaluate(const QString& script) { return engine_test::evaluate(top(), script); }
     // Loaded, its images decoded, and a few frames drawn so that the engine takes input.
     bool ready() {
         return waitUntil(

@@ -83,14 +83,7 @@ protected:
                          20000);
     }
     QVariant evaluate(platform::WebView* webView, const QString& script) {
-        QVariant result;
-        bool answered = false;
-        webView->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
+        return engine_test::evaluate(webView, script);
     }
     // One finger across the window: pressed at `from`, moved in `steps` equal steps `ms`
     // apart to `to`, then lifted after `restMs`.
