@@ -38,7 +38,7 @@ QString Bundle::bundleFilePath(const QString& name) const {
 }
 
 QString Bundle::resourcePath(const QString& name) const {
-    const QString own = bundleFilePath(name);
+    QString own = bundleFilePath(name);
     if (!own.isEmpty()) return own;
     const QString shell = QStringLiteral(":/shell/") + QDir::cleanPath(name);
     return QFile::exists(shell) ? shell : QString();

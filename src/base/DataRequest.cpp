@@ -5,12 +5,15 @@
 #include "platform/Reachability.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -72,7 +75,7 @@ bool DataRequest::isAcceptedContentType(const QByteArray& contentType) {
 }
 
 void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObject* context,
-                             Success success, Failure failure) const {
+                             Success success, const Failure& failure) const {
     QPointer<QObject> receiver(context);
     auto fail = [receiver, failure](const RequestError& error) {
         if (receiver && failure) failure(error);
@@ -97,7 +100,7 @@ void DataRequest::PostForUrl(const QString& url, const QVariantMap& fields, QObj
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     if (!userAgent.isEmpty()) request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     QNetworkReply* reply = http::manager().post(request, formBody(fields));
-    Success answer = success;
+    Success answer = std::move(success);
     if (routeTaken) answer = withRoute(reply, address, routeTaken, std::move(answer));
     QObject::connect(
         reply, &QNetworkReply::finished, reply, [reply, receiver, success = answer, fail] {

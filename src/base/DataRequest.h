@@ -33,7 +33,7 @@ public:
     /// Without a network nothing is sent and `failure` gets "NetWorkWrong", -1, "网络已断开".
     /// An empty body (or one space) succeeds with an invalid reply.
     void PostForUrl(const QString& url, const QVariantMap& fields, QObject* context,
-                    Success success, Failure failure) const;
+                    Success success, const Failure& failure) const;
 
     /// Whether the device reaches a network now.
     static bool isExistenceNetwork();

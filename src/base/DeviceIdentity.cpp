@@ -37,13 +37,13 @@ std::optional<QString> readableText(const QByteArray& data) {
 } // namespace
 
 void KeyChainStore::save(const QString& key, const QByteArray& data,
-                         std::function<void(bool)> done) {
+                         const std::function<void(bool)>& done) {
     keychain()->write(key, data, [done](bool ok) {
         if (done) done(ok);
     });
 }
 
-void KeyChainStore::load(const QString& key, Loaded done) {
+void KeyChainStore::load(const QString& key, const Loaded& done) {
     keychain()->read(key, [done](platform::KeychainItem item) {
         switch (item.status) {
         case platform::KeychainItem::Status::Found:
@@ -59,7 +59,7 @@ void KeyChainStore::load(const QString& key, Loaded done) {
     });
 }
 
-void KeyChainStore::deleteKeyData(const QString& key, std::function<void(bool)> done) {
+void KeyChainStore::deleteKeyData(const QString& key, const std::function<void(bool)>& done) {
     keychain()->remove(key, [done](bool ok) {
         if (done) done(ok);
     });
@@ -82,7 +82,7 @@ QString UUID::key() {
     return Bundle::main().bundleIdentifier() + QStringLiteral("vorn");
 }
 
-void UUID::getUUID(std::function<void(QString)> done) {
+void UUID::getUUID(const std::function<void(QString)>& done) {
     if (heldIdentifier()) {
         QTimer::singleShot(0, QCoreApplication::instance(), [done] { done(*heldIdentifier()); });
         return;

@@ -11,10 +11,10 @@ public:
     using Loaded = std::function<void(std::optional<QByteArray> data, bool storeError)>;
 
     static void save(const QString& key, const QByteArray& data,
-                     std::function<void(bool)> done = {});
+                     const std::function<void(bool)>& done = {});
     /// `data` is empty for a missing entry; `storeError` says the keychain itself failed.
-    static void load(const QString& key, Loaded done);
-    static void deleteKeyData(const QString& key, std::function<void(bool)> done = {});
+    static void load(const QString& key, const Loaded& done);
+    static void deleteKeyData(const QString& key, const std::function<void(bool)>& done = {});
 
     /// User default "firstOpen": "1" on the first launch after installation, then "0".
     static void saveFirstLoad();
@@ -28,7 +28,7 @@ public:
     /// Answers through the event loop. An absent, empty or unreadable entry is replaced by a
     /// new identifier; when the keychain itself fails, one identifier made for this process
     /// is answered instead, and the stored one is left alone.
-    static void getUUID(std::function<void(QString)> done);
+    static void getUUID(const std::function<void(QString)>& done);
 
     /// The keychain key: the bundle identifier followed by "vorn".
     static QString key();

@@ -12,7 +12,7 @@ QVariantMap deleteNull(const QVariantMap& map) {
 
 QVariant objectForKey_zvt(const QVariantMap& map, const QString& key, QMetaType type) {
     if (key.isEmpty() || !type.isValid() || !map.contains(key)) return {};
-    const QVariant value = map.value(key);
+    QVariant value = map.value(key);
     if (value.isNull()) return {};
     if (value.metaType() == type) return value;
     if (type.id() == QMetaType::QVariantList) return QVariantList{value};

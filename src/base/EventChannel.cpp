@@ -1,6 +1,7 @@
 #include "base/EventChannel.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -107,7 +108,8 @@ QString EventChannel::handle(const QString& line) {
 }
 
 void EventChannel::send(const QString& socketPath, const QString& event, const QString& value,
-                        QObject* context, std::function<void(bool, QString)> done, int timeoutMs) {
+                        QObject* context, const std::function<void(bool, QString)>& done,
+                        int timeoutMs) {
     auto* socket = new QLocalSocket(context);
     auto finished = std::make_shared<bool>(false);
     auto finish = [socket, done, finished](bool ok, const QString& answer) {

@@ -25,7 +25,7 @@ public:
     /// the reason it could not be delivered, once. An app that has not answered within
     /// `timeoutMs` counts as not answering. Runs in the event loop.
     static void send(const QString& socketPath, const QString& event, const QString& value,
-                     QObject* context, std::function<void(bool ok, QString answer)> done,
+                     QObject* context, const std::function<void(bool ok, QString answer)>& done,
                      int timeoutMs = kAnswerTimeoutMs);
 
     /// Parses and dispatches one line; the answer to send back.

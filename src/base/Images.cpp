@@ -24,6 +24,11 @@ QByteArray data(const QImage& image) {
     return dataWithCompress(image, 0.6);
 }
 
+QByteArray pngData(const QImage& image) {
+    const QByteArray png = encode(image, "PNG", -1);
+    return png.isEmpty() ? encode(image, "JPEG", 100) : png;
+}
+
 QImage subImageAtRect(const QImage& image, const QRect& pixels) {
     QImage part = image.copy(pixels);
     part.setDevicePixelRatio(1.0);

@@ -12,6 +12,8 @@ namespace images {
 QByteArray data(const QImage& image);
 /// JPEG at `quality` (0 to 1), or PNG when JPEG fails.
 QByteArray dataWithCompress(const QImage& image, double quality);
+/// PNG, or JPEG at full quality when PNG fails; empty when neither works.
+QByteArray pngData(const QImage& image);
 QImage subImageAtRect(const QImage& image, const QRect& pixels);
 /// The image drawn to fill exactly `size`, at scale 1.
 QImage resizedToSize(const QImage& image, const QSize& size);

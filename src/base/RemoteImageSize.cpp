@@ -53,7 +53,8 @@ QSize jpegFrameSize(const QByteArray& b) {
     return {};
 }
 
-void fullDownload(const QUrl& url, QPointer<QObject> receiver, std::function<void(QSize)> done) {
+void fullDownload(const QUrl& url, const QPointer<QObject>& receiver,
+                  const std::function<void(QSize)>& done) {
     QNetworkReply* reply = http::manager().get(http::request(url));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receiver, done] {
         reply->deleteLater();
@@ -109,7 +110,7 @@ QSize sizeFromRange(Format format, const QByteArray& b) {
 }
 
 void getImageSizeWithURL(const QString& address, QObject* context,
-                         std::function<void(QSize)> done) {
+                         const std::function<void(QSize)>& done) {
     QPointer<QObject> receiver(context);
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() ||

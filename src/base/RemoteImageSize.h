@@ -19,6 +19,7 @@ QByteArray rangeFor(Format format);
 QSize sizeFromRange(Format format, const QByteArray& bytes);
 
 /// Answers on the main thread while `context` lives; an empty size when nothing decodes.
-void getImageSizeWithURL(const QString& address, QObject* context, std::function<void(QSize)> done);
+void getImageSizeWithURL(const QString& address, QObject* context,
+                         const std::function<void(QSize)>& done);
 
 } // namespace remote_image_size

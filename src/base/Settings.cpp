@@ -6,6 +6,7 @@
 #include "base/SettingsCipher.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <memory>
 #include <mutex>
 

@@ -76,8 +76,10 @@ public:
     virtual void setNavigationDecider(std::function<bool(const NavigationAction&)> decider) = 0;
     virtual void setMediaPlaybackRequiresUserAction(bool required) = 0;
     /// Shows the page's alert, confirm and prompt panels; the page's script waits for the
-    /// answer. Without a handler a panel answers at once: no, and no text.
+    /// answer. Without a handler a panel answers at once: no, and no text. Overrides keep the
+    /// handler, so it comes by value even though this default drops it.
     virtual void setScriptPanelHandler(
+        // NOLINTNEXTLINE(performance-unnecessary-value-param)
         std::function<void(const ScriptPanel& panel, ScriptPanelAnswer answer)> handler) {
         Q_UNUSED(handler)
     }

@@ -73,8 +73,7 @@ void BottomStrip::jumpToTNWK() {
         return;
     }
     if (hongbaoURL.isEmpty()) {
-        ui::showAlert(
-            {QStringLiteral("提示"), QStringLiteral("红包地址为空"), {ui::AlertButton::ok()}});
+        ui::showNotice(QStringLiteral("红包地址为空"));
         return;
     }
     if (auto* stack = enclosingStack(this))
@@ -90,7 +89,7 @@ void BottomStrip::getHongBao() {
 }
 
 void BottomStrip::requestRedPacket(QObject* context, const std::optional<QString>& redpacketID,
-                                   std::function<void(const QVariantMap&)> reply) {
+                                   const std::function<void(const QVariantMap&)>& reply) {
     const std::optional<QString> provider = services::value(QStringLiteral("provider"));
     if (!provider) return;
     const QString inid = settingText("inid");

@@ -31,7 +31,7 @@ public:
     /// of the launch. `reply` gets the provider's answer while `context` lives; a failed
     /// request answers nothing.
     static void requestRedPacket(QObject* context, const std::optional<QString>& redpacketID,
-                                 std::function<void(const QVariantMap&)> reply);
+                                 const std::function<void(const QVariantMap&)>& reply);
     /// Whether a reply carries the text code "200".
     static bool isCurrentPacket(const QVariantMap& reply);
     /// The strip is the fixed link of `WebAppCodeVersion` "3".

@@ -65,7 +65,6 @@ public:
     bool canTouch() const { return m_canTouch; }
     void setCanTouch(bool canTouch);
 
-    QColor backgroundColour() const { return m_background; }
     void setBackgroundColour(const QColor& colour);
     /// A picture stretched over the whole bar, above its colour; a null image clears it.
     QImage contents() const { return m_contents; }

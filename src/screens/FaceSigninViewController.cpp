@@ -33,7 +33,7 @@ void FaceSigninViewController::faceProcesss(const QImage& frame) {
 
 QString FaceSigninViewController::searchPicture(const platform::FaceImages& images,
                                                 const QImage& frame) {
-    const QString best = images.bestImages.isEmpty() ? QString() : images.bestImages.last();
+    QString best = images.bestImages.isEmpty() ? QString() : images.bestImages.last();
     if (images.landmarks.size() < 58 || frame.isNull()) return best;
     const int side = frame.width();
     const int top = qMax(0, int(images.landmarks.at(57).y() - side / 2.0));

@@ -519,12 +519,10 @@ void GXViewController::restoreTabBarLook(bool addressChange) {
         changeTabbarAlpha = false;
     }
     if (changeTabbarColor) {
-        if (image && tabForeverColor) {
-            m_tabBarView->setBackgroundColor(tabForeverColor);
-        } else if (image) {
+        if (image && !tabForeverColor) {
             m_tabBarView->setBackgroundColor(std::nullopt);
             lastingImage();
-        } else if (colour) {
+        } else if (image || colour) {
             m_tabBarView->setBackgroundColor(tabForeverColor);
         }
         changeTabbarColor = false;
@@ -673,7 +671,8 @@ void GXViewController::upMenuTab(int index) {
     showItemTableAtIndex(index);
 }
 
-void GXViewController::moveMenu(const QRectF& to, int milliseconds, std::function<void()> done) {
+void GXViewController::moveMenu(const QRectF& to, int milliseconds,
+                                const std::function<void()>& done) {
     if (m_menuMove) {
         m_menuMove->disconnect(this);
         m_menuMove->stop();

@@ -68,8 +68,6 @@ public:
     void setBackgroundColor(std::optional<QColor> colour);
     QImage image() const { return m_image; }
     void setImage(const QImage& image);
-    /// The whole bar's opacity, as a page may set it for the bar's lasting look.
-    double viewAlpha() const { return m_viewAlpha; }
     void setViewAlpha(double alpha);
 
     QList<GXCustomButton*> buttons;
@@ -169,7 +167,7 @@ private:
     /// A bundle image, or for a name beginning with "http" the picture at that address.
     void setButtonImage(GXCustomButton* button, bool selected, const QString& name);
     void upMenuTab(int index);
-    void moveMenu(const QRectF& to, int milliseconds, std::function<void()> done);
+    void moveMenu(const QRectF& to, int milliseconds, const std::function<void()>& done);
 
     TabBarView* m_tabBarView = nullptr;
     BottomStrip* m_strip = nullptr;

@@ -1,12 +1,12 @@
 // The left menu's share row: what the main page offers, on the share panel.
 
+#include "base/Images.h"
 #include "screens/LeftViewController.h"
 #include "screens/PageShareProbe.h"
 #include "screens/ViewController.h"
 #include "ui/SharePanel.h"
 #include "web/PWKWebView.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPointer>
 
@@ -17,15 +17,7 @@ namespace {
 std::optional<QByteArray> appImageData(const QString& name) {
     const QImage image = ui::yBundleImage(name);
     if (image.isNull()) return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        bytes.clear();
-        buffer.seek(0);
-        image.save(&buffer, "JPEG", 100);
-    }
-    return bytes;
+    return images::pngData(image);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -75,7 +76,7 @@ QFont systemFont(int points, QFont::Weight weight = QFont::Normal) {
 }
 
 void switchedOff(const char* message) {
-    ui::showAlert(ui::Alert{key("提示"), QString::fromUtf8(message), {ui::AlertButton::ok()}});
+    ui::showNotice(QString::fromUtf8(message));
 }
 
 /// Draws an image filling the widget by aspect fill, clipped; a plain colour without one.

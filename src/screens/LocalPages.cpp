@@ -61,7 +61,7 @@ QString LocalPages::readLoadFail() {
     if (const auto map = readMap()) {
         const qsizetype index = map->keys.indexOf(QStringLiteral("loadFail"));
         if (index >= 0) {
-            const QString path = Bundle::main().resourcePath(kFolder + map->values.at(index));
+            QString path = Bundle::main().resourcePath(kFolder + map->values.at(index));
             if (!path.isEmpty()) return path;
         }
     }

@@ -17,7 +17,7 @@ std::optional<QString> answerText(const QVariant& answer) {
 } // namespace
 
 void gatherPageShareMsg(PWKWebView* container,
-                        std::function<void(const commands::ShareMsg&)> done) {
+                        const std::function<void(const commands::ShareMsg&)>& done) {
     if (!container) return;
     QPointer<PWKWebView> alive(container);
     auto record = std::make_shared<commands::ShareMsg>();

@@ -22,16 +22,16 @@ QList<QNetworkCookie> decode(const QByteArray& data) {
     return cookies;
 }
 
-void saveCookies(std::function<void(bool)> done) {
+void saveCookies(const std::function<void(bool)>& done) {
     // A device without a keychain keeps nothing.
     if (!platform::Platform::current().keychain) return;
-    KeyChainStore::save(QString::fromLatin1(kKey), encode(http::allCookies()), std::move(done));
+    KeyChainStore::save(QString::fromLatin1(kKey), encode(http::allCookies()), done);
 }
 
 void loadSavedCookies(std::function<void(QList<QNetworkCookie>)> done) {
     if (!platform::Platform::current().keychain) return;
     KeyChainStore::load(QString::fromLatin1(kKey),
-                        [done = std::move(done)](std::optional<QByteArray> data, bool) {
+                        [done = std::move(done)](const std::optional<QByteArray>& data, bool) {
                             if (done) done(decode(data.value_or(QByteArray())));
                         });
 }

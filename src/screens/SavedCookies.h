@@ -12,7 +12,7 @@ namespace saved_cookies {
 inline constexpr char kKey[] = "org.velkar.cookiesave";
 
 /// Keeps every cookie of the app's cookie store, replacing the list kept before.
-void saveCookies(std::function<void(bool)> done = {});
+void saveCookies(const std::function<void(bool)>& done = {});
 /// Reads the kept list. Nothing applies it to the store: that would bring back cookies a
 /// site deleted since.
 void loadSavedCookies(std::function<void(QList<QNetworkCookie>)> done = {});

@@ -207,7 +207,7 @@ void SuspersionShowView::hideView() {
     fadeTo(0, [this] { deleteLater(); });
 }
 
-void SuspersionShowView::fadeTo(double opacity, std::function<void()> done) {
+void SuspersionShowView::fadeTo(double opacity, const std::function<void()>& done) {
     if (m_fade) m_fade->stop();
     auto* fade = new QVariantAnimation(this);
     fade->setDuration(300);

@@ -95,7 +95,7 @@ private:
                                     const QImage& image, std::function<void()> action);
     void layOut();
     void itemTapped(SuspersionShowButton* item);
-    void fadeTo(double opacity, std::function<void()> done);
+    void fadeTo(double opacity, const std::function<void()>& done);
 
     double m_windowWidth;
     double m_windowHeight = 70;

@@ -37,6 +37,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QHostInfo>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -99,10 +100,6 @@ AppDelegate::~AppDelegate() {
 
 AppDelegate* AppDelegate::current() {
     return currentDelegate;
-}
-
-RootNavigationContoller* AppDelegate::rootController() const {
-    return m_root;
 }
 
 void AppDelegate::didFinishLaunching(const QString& launchUrl) {

@@ -32,7 +32,6 @@ public:
     void takeEvents(EventChannel* channel);
 
     ui::PhoneWindow* window() const { return m_window.get(); }
-    RootNavigationContoller* rootController() const;
 
     /// The brightness the app keeps while active, as page commands set it.
     BrightnessKeeper& brightness() const { return *m_brightness; }

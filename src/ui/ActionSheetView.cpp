@@ -39,7 +39,7 @@ QImage bundleImage(const QString& name) {
           name + QStringLiteral(".jpg")}) {
         const QString path = Bundle::main().resourcePath(candidate);
         if (path.isEmpty()) continue;
-        const QImage image(path);
+        QImage image(path);
         if (!image.isNull()) return image;
     }
     return {};

@@ -495,6 +495,10 @@ void showAlert(Alert alert) {
     enqueue(std::move(alert), false);
 }
 
+void showNotice(const QString& message) {
+    showAlert(Alert{QStringLiteral("提示"), message, {AlertButton::ok()}});
+}
+
 void showPrompt(Alert alert, AlertField field) {
     enqueue(std::move(alert), false, std::move(field));
 }

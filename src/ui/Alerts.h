@@ -33,6 +33,8 @@ struct Alert {
 /// the journal at once; when another alert is on screen it waits its turn. An alert without
 /// buttons gets a "确定" so that it can be answered.
 void showAlert(Alert alert);
+/// The app's plain notice: "提示", the message and "确定".
+void showNotice(const QString& message);
 /// The one-line text field of a prompt: `placeholder` shows while it is empty, and `entered`
 /// gets its text just before a button's action runs.
 struct AlertField {

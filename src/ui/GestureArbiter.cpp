@@ -182,32 +182,25 @@ void GestureArbiter::move(const QPointF& position) {
     }
 }
 
-QPointF GestureArbiter::liftVelocity() const {
+const GestureArbiter::Sample& GestureArbiter::speedWindowStart() const {
     const qint64 now = m_samples.back().ms;
-    const Sample* oldest = &m_samples.back();
-    for (const Sample& sample : m_samples) {
-        if (now - sample.ms <= kSpeedWindowMs) {
-            oldest = &sample;
-            break;
-        }
-    }
-    const qint64 span = now - oldest->ms;
+    for (const Sample& sample : m_samples)
+        if (now - sample.ms <= kSpeedWindowMs) return sample;
+    return m_samples.back();
+}
+
+QPointF GestureArbiter::liftVelocity() const {
+    const Sample& oldest = speedWindowStart();
+    const qint64 span = m_samples.back().ms - oldest.ms;
     // A lift in the same millisecond as the last move counts as a quick one.
-    const QPointF way = m_samples.back().position - oldest->position;
+    const QPointF way = m_samples.back().position - oldest.position;
     return way * 1000.0 / double(span > 0 ? span : 1);
 }
 
 double GestureArbiter::liftSpeed() const {
-    const qint64 now = m_samples.back().ms;
-    const Sample* oldest = &m_samples.back();
-    for (const Sample& sample : m_samples) {
-        if (now - sample.ms <= kSpeedWindowMs) {
-            oldest = &sample;
-            break;
-        }
-    }
-    const double distance = QLineF(oldest->position, m_samples.back().position).length();
-    const qint64 span = now - oldest->ms;
+    const Sample& oldest = speedWindowStart();
+    const double distance = QLineF(oldest.position, m_samples.back().position).length();
+    const qint64 span = m_samples.back().ms - oldest.ms;
     if (span <= 0) return distance > 0 ? std::numeric_limits<double>::infinity() : 0;
     return distance * 1000.0 / double(span);
 }

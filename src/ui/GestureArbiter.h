@@ -96,6 +96,9 @@ private:
                const QPointingDevice* device);
     void move(const QPointF& position);
     void end(const QPointF& position, bool cancelled);
+    /// The oldest sample within the speed window before the last one (the last one itself
+    /// when no other is that recent).
+    const Sample& speedWindowStart() const;
     double liftSpeed() const;
     QPointF liftVelocity() const;
     void stopDecelerating();

@@ -17,7 +17,7 @@ inline constexpr int fadeMs = 250;
 
 /// Starts a move owned by `owner`: `step` gets the eased progress, `end` runs once after the
 /// last step unless the move is stopped first. The animation deletes itself when it ends.
-inline QVariantAnimation* run(QObject* owner, int milliseconds, QEasingCurve curve,
+inline QVariantAnimation* run(QObject* owner, int milliseconds, const QEasingCurve& curve,
                               std::function<void(qreal)> step, std::function<void()> end = {}) {
     auto* animation = new QVariantAnimation(owner);
     animation->setStartValue(0.0);
@@ -25,7 +25,7 @@ inline QVariantAnimation* run(QObject* owner, int milliseconds, QEasingCurve cur
     animation->setDuration(milliseconds);
     animation->setEasingCurve(curve);
     QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
-                     [step](const QVariant& value) { step(value.toReal()); });
+                     [step = std::move(step)](const QVariant& value) { step(value.toReal()); });
     QObject::connect(animation, &QAbstractAnimation::finished, owner, [end = std::move(end)] {
         if (end) end();
     });

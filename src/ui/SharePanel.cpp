@@ -89,9 +89,11 @@ private:
 
 QRectF sharePanelCell(QSizeF grid, int index, int count, bool more, qreal screenWidth) {
     const qreal w = grid.width() * 0.25;
-    const qreal x = grid.width() * (index % 4) * 0.25 + (more ? screenWidth : 0);
-    if (count < 5) return {x, grid.height() * (index / 4), w, grid.height()};
-    return {x, grid.height() * (index / 4) * 0.5, w, grid.height() * 0.5};
+    const int column = index % 4;
+    const int row = index / 4;
+    const qreal x = grid.width() * column * 0.25 + (more ? screenWidth : 0);
+    if (count < 5) return {x, grid.height() * row, w, grid.height()};
+    return {x, grid.height() * row * 0.5, w, grid.height() * 0.5};
 }
 
 SharePanelLayout sharePanelLayout(QSizeF screen, QSizeF host, int count) {

@@ -239,7 +239,6 @@ public:
     YCenterView* centerView() const { return m_centerView; }
     YBottomBar* bottomBar() const { return m_bottomBar; }
     QWidget* blackView() const { return m_blackView; }
-    const SharePanelLayout& panelLayout() const { return m_layout; }
     /// The first-level items, in their order.
     const YItems& items() const { return m_items; }
 

@@ -116,7 +116,7 @@ void GetCSSManager::download(const Kind& kind) {
 
 void GetCSSManager::downloadFileWithOption(const QUrl& address, const QString& path,
                                            bool needsCheckedRoute,
-                                           std::function<void(bool ok)> done) {
+                                           const std::function<void(bool ok)>& done) {
     if (!address.isValid() ||
         (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
         QMetaObject::invokeMethod(

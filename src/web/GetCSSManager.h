@@ -63,7 +63,7 @@ private:
     void download(const Kind& kind);
     /// One POST of `address` into `path`, whole or not at all; `done` gets the outcome.
     void downloadFileWithOption(const QUrl& address, const QString& path, bool needsCheckedRoute,
-                                std::function<void(bool ok)> done);
+                                const std::function<void(bool ok)>& done);
 
     /// The addresses being fetched now, one per file.
     QStringList m_fetching;

@@ -265,8 +265,8 @@ void NavigationPolicy::attach(platform::WebView* webView) {
                 if (view) createWebViewWithConfiguration(view, url, userActivated);
             });
     webView->setScriptPanelHandler(
-        [this](const platform::ScriptPanel& panel, platform::ScriptPanelAnswer answer) {
-            runJavaScriptPanel(panel, std::move(answer));
+        [this](const platform::ScriptPanel& panel, const platform::ScriptPanelAnswer& answer) {
+            runJavaScriptPanel(panel, answer);
         });
 }
 
@@ -336,7 +336,7 @@ QString NavigationPolicy::cancelTitle() {
 }
 
 void NavigationPolicy::runJavaScriptPanel(const platform::ScriptPanel& panel,
-                                          platform::ScriptPanelAnswer answer) {
+                                          const platform::ScriptPanelAnswer& answer) {
     using Kind = platform::ScriptPanel::Kind;
     // A host that cannot show the panel still owes the script its answer: no, and no text.
     if (!m_container.delegate() || !m_container.isVisible() || !ui::PhoneWindow::current()) {

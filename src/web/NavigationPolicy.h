@@ -97,7 +97,8 @@ public:
     /// itself, unless the user's click on a link stacks it as a window.
     void createWebViewWithConfiguration(platform::WebView* webView, const QUrl& url,
                                         bool userActivated);
-    void runJavaScriptPanel(const platform::ScriptPanel& panel, platform::ScriptPanelAnswer answer);
+    void runJavaScriptPanel(const platform::ScriptPanel& panel,
+                            const platform::ScriptPanelAnswer& answer);
 
     /// The titles of the panels' buttons.
     static QString sureTitle();

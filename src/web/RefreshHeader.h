@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <optional>
-
-class QLabel;
 
 /// The header above a page while it is pulled down to reload: an animation and a state text,
 /// side by side or the animation alone, as the setting `refreshType` says.

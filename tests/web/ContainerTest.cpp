@@ -1,6 +1,7 @@
 // The container with the real engine: the bridge from a page to its commands and back, the
 // user agent, the load indicators.
 
+#include "ContainerFixture.h"
 #include "EngineFixture.h"
 #include "base/Bundle.h"
 #include "base/Journal.h"
@@ -83,14 +84,7 @@ protected:
         return waitUntil([&] { return host.finished + host.failed > before; }, 20000);
     }
     QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool answered = false;
-        container->myWebView()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
+        return engine_test::evaluate(container->myWebView(), script);
     }
     QList<QJsonObject> alerts() {
         QList<QJsonObject> found;
@@ -242,17 +236,10 @@ TEST_F(ContainerTest, CookiesAreSharedByEveryContainerAndStayWithTheirHost) {
 }
 
 namespace {
-// The root controller's side of the launch handshake: the launch screen has gone.
-class GoneFlags : public ChromeFlags {
+// The root controller's side of the launch handshake: the launch screen has gone. No swipes.
+class GoneFlags : public engine_test::ContainerFlags {
 public:
-    bool showNavBarFlag() const override { return true; }
-    bool showTabBarFlag() const override { return true; }
-    bool statusBarHiddenForever() const override { return false; }
-    bool statusBarHiddenNow() const override { return false; }
-    void setStatusBarHiddenNow(bool) override {}
-    std::optional<QString> foreverOrientationCode() const override { return std::nullopt; }
-    void setScreenOrientation(int) override {}
-    void hiddenLunchImageWithResult(std::function<void(bool)> done) override { done(true); }
+    GoneFlags() { swipe = 0; }
 };
 } // namespace
 

@@ -34,6 +34,18 @@ inline void PrintTo(const QVariant& value, std::ostream* out) {
 
 namespace engine_test {
 
+/// Runs a script in the top frame of `view` and waits for its value.
+inline QVariant evaluate(platform::WebView* view, const QString& script) {
+    QVariant result;
+    bool answered = false;
+    view->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        answered = true;
+    });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return answered; })) << script.toStdString();
+    return result;
+}
+
 /// A network state that the test sets.
 class FakeReachability : public platform::Reachability {
 public:
@@ -142,16 +154,7 @@ protected:
     }
 
     /// Runs a script in the top frame and waits for its value.
-    QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool answered = false;
-        view->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(testing_support::waitUntil([&] { return answered; })) << script.toStdString();
-        return result;
-    }
+    QVariant evaluate(const QString& script) { return engine_test::evaluate(view.get(), script); }
 
     /// Waits until the page has drawn a few frames: before that, the engine drops input, and
     /// it sends touches only to the page regions whose listeners a frame has shown it.

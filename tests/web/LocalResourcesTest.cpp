@@ -108,14 +108,7 @@ protected:
         return waitUntil([&] { return host.finished > before; }, 20000);
     }
     QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool answered = false;
-        container->myWebView()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
+        return engine_test::evaluate(container->myWebView(), script);
     }
     void routeScript(const QByteArray& path, const QByteArray& body) {
         server.route(path, [body](const HttpRequest&) {

@@ -92,14 +92,7 @@ protected:
         return waitUntil([&] { return host.finished > before; }, 20000);
     }
     QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool answered = false;
-        container->myWebView()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
+        return engine_test::evaluate(container->myWebView(), script);
     }
     // A real click in the middle of the element, as the user's finger.
     void click(const QString& id) {

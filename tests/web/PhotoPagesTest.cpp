@@ -1,6 +1,7 @@
 // Photos and videos that pages open, with the real engine on the phone window: a tap on a
 // marked image, the "OpenImages" and "playVideo" commands.
 
+#include "ContainerFixture.h"
 #include "EngineFixture.h"
 #include "base/Journal.h"
 #include "base/Plist.h"
@@ -30,28 +31,8 @@ using testing_support::waitUntil;
 
 namespace {
 
-class Host : public PWKWebViewDelegate {
-public:
-    int finished = 0;
-    void webViewDidFinishLoad(PWKWebView*) override { ++finished; }
-    void webViewDidFailLoad(PWKWebView*, const platform::LoadError&) override { ++finished; }
-    void webViewLoading(PWKWebView*) override {}
-    QString webViewTitle() override { return {}; }
-    void setVCTitle(const QString&) override {}
-};
-
-class Flags : public ChromeFlags {
-public:
-    bool showNavBarFlag() const override { return true; }
-    bool showTabBarFlag() const override { return true; }
-    bool statusBarHiddenForever() const override { return false; }
-    bool statusBarHiddenNow() const override { return false; }
-    void setStatusBarHiddenNow(bool) override {}
-    std::optional<QString> foreverOrientationCode() const override { return std::nullopt; }
-    void setScreenOrientation(int) override {}
-    void hiddenLunchImageWithResult(std::function<void(bool)> done) override { done(true); }
-    int swipeMode() const override { return 1; }
-};
+using Host = engine_test::ContainerHost;
+using Flags = engine_test::ContainerFlags;
 
 QByteArray png(QColor colour) {
     QImage image(60, 40, QImage::Format_RGB32);
@@ -122,16 +103,7 @@ protected:
     }
 
     platform::WebView* top() { return container->windowStack().top(); }
-    QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool answered = false;
-        top()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
-    }
+    QVariant evaluate(const QString& script) { return engine_test::evaluate(top(), script); }
     // Loaded, its images decoded, and a few frames drawn so that the engine takes input.
     bool ready() {
         return waitUntil(

@@ -1,6 +1,7 @@
 // Stacked windows, their swipes and the pull over a page, with the real engine and real
 // touches on the phone window.
 
+#include "ContainerFixture.h"
 #include "EngineFixture.h"
 #include "base/Bundle.h"
 #include "base/Journal.h"
@@ -32,31 +33,8 @@ using testing_support::waitUntil;
 
 namespace {
 
-// A host that keeps the title the way a page screen does.
-class Host : public PWKWebViewDelegate {
-public:
-    int finished = 0;
-    QString title;
-    void webViewDidFinishLoad(PWKWebView*) override { ++finished; }
-    void webViewDidFailLoad(PWKWebView*, const platform::LoadError&) override { ++finished; }
-    void webViewLoading(PWKWebView*) override {}
-    QString webViewTitle() override { return title; }
-    void setVCTitle(const QString& saved) override { title = saved; }
-};
-
-class Flags : public ChromeFlags {
-public:
-    int swipe = 1;
-    bool showNavBarFlag() const override { return true; }
-    bool showTabBarFlag() const override { return true; }
-    bool statusBarHiddenForever() const override { return false; }
-    bool statusBarHiddenNow() const override { return false; }
-    void setStatusBarHiddenNow(bool) override {}
-    std::optional<QString> foreverOrientationCode() const override { return std::nullopt; }
-    void setScreenOrientation(int) override {}
-    void hiddenLunchImageWithResult(std::function<void(bool)> done) override { done(true); }
-    int swipeMode() const override { return swipe; }
-};
+using Host = engine_test::ContainerHost;
+using Flags = engine_test::ContainerFlags;
 
 class WindowStackTest : public testing::Test {
 protected:
@@ -105,14 +83,7 @@ protected:
                          20000);
     }
     QVariant evaluate(platform::WebView* webView, const QString& script) {
-        QVariant result;
-        bool answered = false;
-        webView->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return answered; }));
-        return result;
+        return engine_test::evaluate(webView, script);
     }
     // One finger across the window: pressed at `from`, moved in `steps` equal steps `ms`
     // apart to `to`, then lifted after `restMs`.

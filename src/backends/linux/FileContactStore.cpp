@@ -44,7 +44,7 @@ bool readValues(const QJsonObject& object, const char* key, QList<LabeledValue>*
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined()) return true;
     if (!value.isArray()) return false;
-    for (const QJsonValue& entry : value.toArray()) {
+    for (const QJsonValue entry : value.toArray()) {
         if (!entry.isObject()) return false;
         LabeledValue labeled;
         if (!readText(entry.toObject(), "label", &labeled.label) ||

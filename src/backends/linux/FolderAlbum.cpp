@@ -52,7 +52,7 @@ FolderAlbum::FolderAlbum(QString folder, platform::AlbumAuthorization authorizat
 
 void FolderAlbum::saveImage(const QByteArray& encoded, Done done) {
     const QString folder = m_folder;
-    const QString refused = refusal(m_authorization);
+    QString refused = refusal(m_authorization);
     runThenAnswer(
         [folder, refused, encoded]() -> QString {
             if (!refused.isEmpty()) return refused;
@@ -78,7 +78,7 @@ void FolderAlbum::saveImage(const QByteArray& encoded, Done done) {
 
 void FolderAlbum::saveVideo(const QString& path, Done done) {
     const QString folder = m_folder;
-    const QString refused = refusal(m_authorization);
+    QString refused = refusal(m_authorization);
     runThenAnswer(
         [folder, refused, path]() -> QString {
             if (!refused.isEmpty()) return refused;

@@ -78,7 +78,7 @@ public:
         if (value.isUndefined()) return;
         const QJsonArray list = value.toArray();
         if (!value.isArray()) return fail(key, "a list of texts");
-        for (const QJsonValue& item : list) {
+        for (const QJsonValue item : list) {
             if (!item.isString()) return fail(key, "a list of texts");
             out->append(item.toString());
         }
@@ -102,7 +102,7 @@ void readFace(const QJsonObject& object, DeviceProfile::Face* face, QString* err
     const auto statuses = [&](const char* key, QList<int>* out) {
         const QJsonValue value = object.value(QLatin1String(key));
         if (value.isUndefined()) return;
-        for (const QJsonValue& status : value.toArray()) {
+        for (const QJsonValue status : value.toArray()) {
             if (!status.isDouble() || status.toDouble() < 0 ||
                 status.toDouble() != double(int(status.toDouble())))
                 return reader.fail(key, "a list of status codes");
@@ -211,7 +211,7 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         // One picture, or a list of them that the camera sees one after the other.
         const QJsonValue camera = document.object().value(QLatin1String("camera"));
         const QJsonArray pictures = camera.isArray() ? camera.toArray() : QJsonArray{camera};
-        for (const QJsonValue& picture : pictures) {
+        for (const QJsonValue picture : pictures) {
             if (!picture.isString()) root.fail("camera", "a picture or a list of pictures");
             if (!picture.toString().isEmpty())
                 profile.cameraPictures.append(QDir(directory).absoluteFilePath(picture.toString()));
@@ -231,7 +231,7 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
     if (root.has("apps")) {
         const QJsonValue apps = document.object().value(QLatin1String("apps"));
         if (!apps.isArray()) root.fail("apps", "a list of texts");
-        for (const QJsonValue& app : apps.toArray()) {
+        for (const QJsonValue app : apps.toArray()) {
             if (!app.isString()) root.fail("apps", "a list of texts");
             profile.apps.append(app.toString());
         }
@@ -239,7 +239,7 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
     if (root.has("certificates")) {
         const QJsonValue certificates = document.object().value(QLatin1String("certificates"));
         if (!certificates.isArray()) root.fail("certificates", "a list of PEM files");
-        for (const QJsonValue& file : certificates.toArray()) {
+        for (const QJsonValue file : certificates.toArray()) {
             const QString path = QDir(directory).absoluteFilePath(file.toString());
             if (!file.isString() || !QFileInfo(path).isFile())
                 root.fail("certificates", "a list of PEM files");

@@ -53,8 +53,9 @@ public:
     }
 
 private:
-    void later(platform::AdEvent event, std::optional<platform::AdError> error = std::nullopt,
-               std::function<void()> before = {}) {
+    void later(platform::AdEvent event,
+               const std::optional<platform::AdError>& error = std::nullopt,
+               const std::function<void()>& before = {}) {
         QTimer::singleShot(0, this, [this, event, error, before] {
             if (before) before();
             if (m_listener) m_listener(event, error ? &*error : nullptr);

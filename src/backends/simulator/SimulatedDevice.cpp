@@ -5,7 +5,8 @@
 #include <QUuid>
 
 SimulatedDevice::SimulatedDevice(QString machine, QString systemVersion, QString name,
-                                 std::optional<QString> carrier, QString vendorIdentifierFile)
+                                 std::optional<QString> carrier,
+                                 const QString& vendorIdentifierFile)
     : m_machine(std::move(machine))
     , m_systemVersion(std::move(systemVersion))
     , m_name(std::move(name))

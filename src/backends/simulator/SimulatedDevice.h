@@ -7,7 +7,7 @@ class SimulatedDevice : public platform::Device {
 public:
     /// The vendor identifier is kept in `vendorIdentifierFile`, made on first use.
     SimulatedDevice(QString machine, QString systemVersion, QString name,
-                    std::optional<QString> carrier, QString vendorIdentifierFile);
+                    std::optional<QString> carrier, const QString& vendorIdentifierFile);
 
     QString machine() const override { return m_machine; }
     QString systemVersion() const override { return m_systemVersion; }

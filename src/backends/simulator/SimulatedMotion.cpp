@@ -29,9 +29,9 @@ public:
 
 private:
     struct Channel {
-        MotionSensor sensor;
+        MotionSensor sensor{};
         std::optional<DeviceProfile::MotionSensor> profile;
-        QTimer* timer;
+        QTimer* timer = nullptr;
         int count = 0;
     };
 
@@ -68,9 +68,7 @@ QString sensorName(MotionSensor sensor) {
 SimulatedMotion::SimulatedMotion(std::optional<DeviceProfile::MotionSensor> gyro,
                                  std::optional<DeviceProfile::MotionSensor> accelerometer,
                                  QObject* parent)
-    : platform::MotionSensors(parent)
-    , m_gyro(std::move(gyro))
-    , m_accelerometer(std::move(accelerometer)) {
+    : platform::MotionSensors(parent), m_gyro(gyro), m_accelerometer(accelerometer) {
     m_thread.setObjectName(QStringLiteral("motion"));
 }
 

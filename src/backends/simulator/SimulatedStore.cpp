@@ -98,9 +98,9 @@ void SimulatedStore::load() {
     QFile file(m_folder + QStringLiteral("/queue.json"));
     if (!file.open(QIODevice::ReadOnly)) return;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    for (const QJsonValue& value : root.value(QStringLiteral("queue")).toArray())
+    for (const QJsonValue value : root.value(QStringLiteral("queue")).toArray())
         m_queue.append(transactionFromJson(value.toObject()));
-    for (const QJsonValue& value : root.value(QStringLiteral("purchases")).toArray()) {
+    for (const QJsonValue value : root.value(QStringLiteral("purchases")).toArray()) {
         const QJsonObject object = value.toObject();
         m_purchases.append({object.value(QStringLiteral("transaction")).toString(),
                             object.value(QStringLiteral("product")).toString(),

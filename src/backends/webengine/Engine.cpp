@@ -34,7 +34,7 @@ void Engine::registerSchemes() {
 
     // Bundle files that stand in for network files: secure, so https pages load them without
     // mixed-content blocking; host syntax, so relative addresses inside them resolve.
-    QWebEngineUrlScheme local(QByteArray(local_resources::kScheme));
+    QWebEngineUrlScheme local{QByteArray(local_resources::kScheme)};
     local.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     local.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored);

@@ -55,9 +55,9 @@ void logEvent(const char* kind, platform::AdEvent event, const platform::AdError
                                         .arg(error->description);
 }
 
-platform::Ad::Listener
-onMainThread(QObject* context,
-             std::function<void(platform::AdEvent event, const platform::AdError* error)> handle) {
+platform::Ad::Listener onMainThread(
+    QObject* context,
+    const std::function<void(platform::AdEvent event, const platform::AdError* error)>& handle) {
     QPointer<QObject> alive(context);
     return [alive, handle](platform::AdEvent event, const platform::AdError* error) {
         std::optional<platform::AdError> copied;

@@ -11,8 +11,8 @@ void logEvent(const char* kind, platform::AdEvent event, const platform::AdError
 
 /// Hands an ad's events to `handle` on the main thread, whichever thread the network reports
 /// them on, while `context` lives.
-platform::Ad::Listener
-onMainThread(QObject* context,
-             std::function<void(platform::AdEvent event, const platform::AdError* error)> handle);
+platform::Ad::Listener onMainThread(
+    QObject* context,
+    const std::function<void(platform::AdEvent event, const platform::AdError* error)>& handle);
 
 } // namespace ads

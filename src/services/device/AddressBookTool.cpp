@@ -63,7 +63,7 @@ void AddressBookTool::answer(const QString& result) const {
     if (handler) handler(result);
 }
 
-void AddressBookTool::CheckAddressBookAuthorization(std::function<void(bool granted)> done) {
+void AddressBookTool::CheckAddressBookAuthorization(const std::function<void(bool granted)>& done) {
     platform::ContactStore* contacts = store();
     if (!contacts) {
         qCWarning(contactsLog, "the device has no contacts");
@@ -139,7 +139,7 @@ void AddressBookTool::creatContact(const APeople& people, Handler complection) {
         // The address book answers on its access reply. It reports what the save did, not just
         // that access is granted: a page told "1" for a contact that is not there loses it.
         const bool saved = creadRecodios8(people);
-        store()->requestAccess([this, saved](platform::ContactStore::AccessAnswer reply) {
+        store()->requestAccess([this, saved](const platform::ContactStore::AccessAnswer& reply) {
             answer(saved && reply.granted ? QStringLiteral("1") : QStringLiteral("0"));
         });
     });

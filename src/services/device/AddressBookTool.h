@@ -36,7 +36,7 @@ public:
 
     /// `done` gets whether access is granted; it is not called when access is refused or the
     /// request fails. An undecided user is asked, and answered through the event loop.
-    void CheckAddressBookAuthorization(std::function<void(bool granted)> done);
+    void CheckAddressBookAuthorization(const std::function<void(bool granted)>& done);
 
     /// Saving, as the contacts framework (system 9 and later) and the address book do it: home
     /// addresses before work addresses, numbers as mobile numbers. Whether the store took it.

@@ -6,7 +6,7 @@ namespace {
 
 QStringList texts(const QJsonValue& value) {
     QStringList list;
-    for (const QJsonValue& entry : value.toArray()) {
+    for (const QJsonValue entry : value.toArray()) {
         if (entry.isString()) list.append(entry.toString());
     }
     return list;

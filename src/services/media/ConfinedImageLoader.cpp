@@ -138,7 +138,7 @@ void loadConfinedImage(const QString& address, QObject* context,
 
 void loadConfinedPicture(const QString& address, QObject* context,
                          std::function<void(std::optional<QImage>)> done,
-                         PictureLoadOptions options) {
+                         const PictureLoadOptions& options) {
     load(
         address, context,
         [done = std::move(done)](std::optional<Picture> picture) {

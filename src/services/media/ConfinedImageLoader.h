@@ -30,7 +30,7 @@ struct PictureLoadOptions {
 /// or std::nullopt.
 void loadConfinedPicture(const QString& address, QObject* context,
                          std::function<void(std::optional<QImage>)> done,
-                         PictureLoadOptions options = {});
+                         const PictureLoadOptions& options = {});
 
 /// Whether the app's HTTP disk cache holds a copy of this web address.
 bool isInDiskCache(const QUrl& url);

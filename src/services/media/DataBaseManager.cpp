@@ -69,7 +69,7 @@ QString filePath(const QString& fileName) {
 } // namespace
 
 QString DataBaseManager::downloadFolder() {
-    const QString folder =
+    QString folder =
         QDir(Folders::current().documents()).filePath(QStringLiteral("Quorvalen/Download"));
     if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
     return folder;

@@ -85,7 +85,7 @@ void DownLoaderManager::startDownLoadVedioWithUrl(const QString& address, QObjec
 }
 
 void DownLoaderManager::place(const media::DownloadedFile& file, QObject* context,
-                              std::function<void(bool)> resultBlock) {
+                              const std::function<void(bool)>& resultBlock) {
     const QDir caches(Folders::current().caches());
     // The server's name is one name in the caches folder, never a way out of it or onto a
     // folder inside it.
@@ -116,7 +116,7 @@ void DownLoaderManager::place(const media::DownloadedFile& file, QObject* contex
 }
 
 void DownLoaderManager::saveToAlbum(const QString& name, const QString& path, QObject* context,
-                                    std::function<void(bool)> resultBlock) {
+                                    const std::function<void(bool)>& resultBlock) {
     platform::Album* album = platform::Platform::current().album;
     if (!album) {
         qWarning("保存视频失败%s", "there is no photo album");

@@ -52,9 +52,9 @@ private:
     DownLoaderManager() = default;
 
     void place(const media::DownloadedFile& file, QObject* context,
-               std::function<void(bool)> resultBlock);
+               const std::function<void(bool)>& resultBlock);
     void saveToAlbum(const QString& name, const QString& path, QObject* context,
-                     std::function<void(bool)> resultBlock);
+                     const std::function<void(bool)>& resultBlock);
     void release(const QString& name);
 
     // A caches name stays taken from the moment a download lands there until the album has

@@ -42,13 +42,13 @@ QString suggestedFileName(const QByteArray& contentDisposition, const QUrl& url)
     if (const auto extended = parameter(contentDisposition, "filename*")) {
         const qsizetype quote = extended->indexOf(QLatin1String("''"));
         if (quote > 0) {
-            const QString name =
+            QString name =
                 lastPathPart(QUrl::fromPercentEncoding(extended->mid(quote + 2).toLatin1()));
             if (!name.isEmpty()) return name;
         }
     }
     if (const auto plain = parameter(contentDisposition, "filename")) {
-        const QString name = lastPathPart(QString::fromUtf8(plain->toLatin1()));
+        QString name = lastPathPart(QString::fromUtf8(plain->toLatin1()));
         if (!name.isEmpty()) return name;
     }
     return lastPathPart(url.path(QUrl::FullyDecoded));

@@ -18,8 +18,8 @@ using Answer = std::function<void(const QString&)>;
 
 // Classifies one address after the other, so that the at-once answers keep the list's order;
 // the downloads that follow run side by side.
-void classifyFrom(std::shared_ptr<const QStringList> addresses, qsizetype index,
-                  QPointer<QObject> context, Answer answer) {
+void classifyFrom(const std::shared_ptr<const QStringList>& addresses, qsizetype index,
+                  const QPointer<QObject>& context, const Answer& answer) {
     if (!context || index >= addresses->size()) return;
     const QString address = addresses->at(index);
     auto next = [=] { classifyFrom(addresses, index + 1, context, answer); };
@@ -52,8 +52,9 @@ void classifyFrom(std::shared_ptr<const QStringList> addresses, qsizetype index,
 
 } // namespace
 
-void saveImageAndVideoWithArray(const QStringList& addresses, QObject* context, Answer answer) {
-    classifyFrom(std::make_shared<const QStringList>(addresses), 0, context, std::move(answer));
+void saveImageAndVideoWithArray(const QStringList& addresses, QObject* context,
+                                const Answer& answer) {
+    classifyFrom(std::make_shared<const QStringList>(addresses), 0, context, answer);
 }
 
 void saveImage(const QImage& image, const QByteArray& data, QObject* context,

@@ -15,7 +15,7 @@ namespace media {
 /// answered "0,ADDRESS" at once. Failed downloads and saves are not answered. Answers arrive
 /// in the order the saves finish, on the main thread, while `context` lives.
 void saveImageAndVideoWithArray(const QStringList& addresses, QObject* context,
-                                std::function<void(const QString& answer)> answer);
+                                const std::function<void(const QString& answer)>& answer);
 
 /// Writes a picture to the album: its own bytes when given, else the picture encoded. `done`
 /// gets whether the album took it; a null picture does nothing.

@@ -65,7 +65,7 @@ bool cutOff(QNetworkReply* reply, qint64 received) {
 
 // Hands `value` to `done` on the main thread, unless `context` has gone by then.
 template <typename T>
-void answer(QPointer<QObject> context, std::function<void(T)> done, T value) {
+void answer(const QPointer<QObject>& context, std::function<void(T)> done, T value) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [context, done = std::move(done), value = std::move(value)]() mutable {

@@ -31,7 +31,7 @@ BaiduAIRecognition::BaiduAIRecognition() {
 std::optional<BaiduAIRecognition::Route> BaiduAIRecognition::routeFor(const QString& type) {
     using platform::RecognitionCall;
     struct Row {
-        const char* type;
+        const char* type = nullptr;
         Route route;
     };
     static const Row rows[] = {
@@ -79,7 +79,7 @@ void BaiduAIRecognition::startAiWithType(const QString& type) {
         });
     };
     const Route chosen = *route;
-    const QString name = type;
+    const QString& name = type;
     kit()->capture(route->cardKind, [chosen, options, name, succeed,
                                      fail](std::optional<QImage> picture) {
         // A capture that hands back no picture makes no call and gets no answer.

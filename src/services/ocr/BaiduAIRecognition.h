@@ -28,7 +28,7 @@ public:
     /// The recognition a type asks for and the card kind of its capture screen (none for the
     /// general one); nothing for an unknown type.
     struct Route {
-        platform::RecognitionCall call;
+        platform::RecognitionCall call{};
         std::optional<int> cardKind;
         bool generalText = false;
     };

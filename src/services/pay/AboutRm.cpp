@@ -9,7 +9,7 @@ void AboutRm::jswap(const QVariantMap&) {}
 
 void AboutRm::wwPost(const QVariantMap&) {}
 
-void AboutRm::jsap(const QString&, Finish) {}
+void AboutRm::jsap(const QString&, const Finish&) {}
 
 bool AboutRm::apCallbackURL(const QString&) {
     return false;

@@ -19,7 +19,7 @@ public:
     /// A WeChat Pay order by product name, price and trade number.
     void wwPost(const QVariantMap& message);
     /// An Alipay order text; `sucessBlock` is never called.
-    static void jsap(const QString& order, Finish sucessBlock);
+    static void jsap(const QString& order, const Finish& sucessBlock);
     /// Whether an address that opened the app is a provider's callback: never.
     static bool apCallbackURL(const QString& address);
 

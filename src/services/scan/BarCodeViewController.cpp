@@ -374,7 +374,7 @@ void BarCodeViewController::pickedImage(const QImage& image) {
         qCInfo(lcScanner, "read a code from the album");
         m_scanner->stop();
         // The picker and the scanner go together; the delegate hears once both have gone.
-        const QString found = *text;
+        const QString& found = *text;
         QPointer<BarCodeViewController> self(this);
         close([self, found] {
             if (self) self->tellDelegate(found);

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,7 +47,8 @@ OXNetworkManager& OXNetworkManager::sharedRequest() {
 }
 
 void OXNetworkManager::post(const std::optional<QUrl>& address, const QVariantMap& parameters,
-                            QObject* context, Success success, Failure failure, NetFail netFail) {
+                            QObject* context, const Success& success, const Failure& failure,
+                            const NetFail& netFail) {
     QPointer<QObject> receiver(context);
     if (!address) {
         QTimer::singleShot(0, QCoreApplication::instance(), [receiver, netFail] {

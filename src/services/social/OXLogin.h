@@ -25,7 +25,7 @@ public:
     /// `failure`; a transport error (or no address) to `netFail`. A reply that is not a JSON
     /// object is only logged. Blocks run on the main thread while `context` lives.
     void post(const std::optional<QUrl>& address, const QVariantMap& parameters, QObject* context,
-              Success success, Failure failure, NetFail netFail);
+              const Success& success, const Failure& failure, const NetFail& netFail);
 };
 
 /// Signs a user in by phone: the carriers' one-key login with its number query, and SMS codes

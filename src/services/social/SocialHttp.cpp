@@ -23,7 +23,7 @@ QString withQuery(const QString& path, const QList<QPair<QString, QString>>& fie
 }
 
 void getBytes(const std::optional<QUrl>& url, QObject* context,
-              std::function<void(std::optional<QByteArray>)> done) {
+              const std::function<void(std::optional<QByteArray>)>& done) {
     QPointer<QObject> receiver(context);
     if (!url) {
         // The service is not configured for this build: nothing goes out.

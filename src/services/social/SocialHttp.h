@@ -14,7 +14,7 @@ namespace social {
 /// tokens and secrets, and nothing of the exchange is kept in the HTTP cache. Answers on the main
 /// thread, only while `context` lives.
 void getBytes(const std::optional<QUrl>& url, QObject* context,
-              std::function<void(std::optional<QByteArray>)> done);
+              const std::function<void(std::optional<QByteArray>)>& done);
 
 /// `path` with "?" and the fields, every value percent-encoded.
 QString withQuery(const QString& path, const QList<QPair<QString, QString>>& fields);

@@ -139,7 +139,7 @@ void WXLoginAndShare::getUserInfo() {
                      });
 }
 
-void WXLoginAndShare::send(platform::WeChatMessage message) {
+void WXLoginAndShare::send(const platform::WeChatMessage& message) {
     if (platform::WeChatClient* wechat = client()) wechat->sendMessage(message);
 }
 

@@ -62,7 +62,7 @@ private:
     WXLoginAndShare() = default;
     void getAccess_token();
     void getUserInfo();
-    void send(platform::WeChatMessage message);
+    void send(const platform::WeChatMessage& message);
     void finishLogin(bool success, const std::optional<QVariantMap>& user);
 
     LoginFinish m_longinFinishi;

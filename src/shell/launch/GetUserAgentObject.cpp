@@ -12,7 +12,7 @@ GetUserAgentObject::GetUserAgentObject(QObject* parent) : QObject(parent) {}
 // The engine read its agent from its profile before the app changed it; that is the agent a
 // fresh web view sends. The wait is bounded for an engine that has not come up.
 void GetUserAgentObject::getUserAgentString(QObject* context,
-                                            std::function<void(const QString&)> done) {
+                                            const std::function<void(const QString&)>& done) {
     QPointer<QObject> guard(context);
     auto answered = std::make_shared<bool>(false);
     auto finish = [this, guard, done, answered](const QString& agent) {

@@ -14,7 +14,7 @@ public:
 
     /// Answers once, later on the main thread and only while `context` lives; "" when the
     /// engine has not told within `kWaitMs`.
-    void getUserAgentString(QObject* context, std::function<void(const QString&)> done);
+    void getUserAgentString(QObject* context, const std::function<void(const QString&)>& done);
 
     /// The answer once known; empty before.
     QString userAgent;

@@ -39,7 +39,6 @@ public:
     /// Fades out over a second and removes the view; once, however often it is asked.
     void enterApp();
 
-    int currentPage() const { return m_currentPage; }
     /// The enter button's alpha: 1 on the last page, else 0 (it then takes no touches).
     double buttonAlpha() const { return m_buttonAlpha; }
     double contentOffset() const { return m_offset; }

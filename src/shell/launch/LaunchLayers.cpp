@@ -81,8 +81,8 @@ VideoLayer::~VideoLayer() {
     stop();
 }
 
-void VideoLayer::play(const QString& path, std::function<void()> ready,
-                      std::function<void()> failed) {
+void VideoLayer::play(const QString& path, const std::function<void()>& ready,
+                      const std::function<void()>& failed) {
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
     m_audio->setVolume(1.0);

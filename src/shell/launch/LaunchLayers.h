@@ -52,7 +52,8 @@ public:
     ~VideoLayer() override;
 
     /// Starts the file; `ready` when the first frame can show, `failed` when it cannot play.
-    void play(const QString& path, std::function<void()> ready, std::function<void()> failed);
+    void play(const QString& path, const std::function<void()>& ready,
+              const std::function<void()>& failed);
     void stop();
     void setSkipTitle(const QString& title);
     std::function<void()> onTap;

@@ -116,7 +116,6 @@ public:
     int startPageTime() const { return m_startPageTime; }
     bool isReachProgress() const { return m_isReachProgress; }
     bool hasLaunchImage() const { return m_imageView; }
-    bool hasAdvertisementImage() const { return m_advImageView; }
     Advertisement advertisementOnScreen() const { return m_onScreen; }
     bool countdownRunning() const { return m_countDownTimer.has_value(); }
     const LaunchSettings& settings() const { return m_settings; }

@@ -20,6 +20,7 @@
 #include "shell/launch/LaunchScreen.h"
 #include "shell/launch/LaunchSequence.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ void note(const QString& what, const QJsonValue& value, QJsonObject more = {}) {
 std::optional<QString> getIDFA() {
     platform::Device* device = platform::Platform::current().device;
     if (!device) return std::nullopt;
-    const std::optional<QString> id = device->advertisingIdentifier();
+    std::optional<QString> id = device->advertisingIdentifier();
     if (!id || id->isEmpty() || *id == QLatin1String("00000000-0000-0000-0000-000000000000"))
         return std::nullopt;
     return id;
@@ -354,7 +355,7 @@ void SplashAdvertisement::postADAPI() {
     const std::optional<QString> idfa = getIDFA();
     if (!idfa) return m_sequence.endWithoutAdvertisement();
     auto* probe = new GetUserAgentObject(this);
-    const QString id = *idfa;
+    const QString& id = *idfa;
     probe->getUserAgentString(this, [this, probe, id](const QString& agent) {
         probe->deleteLater();
         postServerRequest(id, agent);

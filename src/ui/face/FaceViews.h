@@ -56,7 +56,6 @@ public:
 
     void startAnimation();
     void stopAnimation();
-    bool isAnimating() const { return m_displayLink.isActive(); }
     /// One step of the waves.
     void doAnimation();
 

@@ -54,14 +54,13 @@ QString jsStringLiteral(const QString& text) {
         default:
             break;
         }
-        if (unit < 0x20 || unit == 0x7F || unit == 0x2028 || unit == 0x2029) {
-            appendHexEscape(out, unit);
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < size &&
-                   QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < size &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             out += text.at(i);
             out += text.at(++i);
-        } else if (QChar::isSurrogate(unit)) {
-            // A lone half would not survive the trip as UTF-8 into the engine.
+        } else if (unit < 0x20 || unit == 0x7F || unit == 0x2028 || unit == 0x2029 ||
+                   QChar::isSurrogate(unit)) {
+            // A lone surrogate half would not survive the trip as UTF-8 into the engine.
             appendHexEscape(out, unit);
         } else {
             out += QChar(unit);

@@ -18,9 +18,7 @@ namespace {
 
 bool mayOpenOtherApps(CommandHost& host) {
     if (isOpenOtherApp(host)) return true;
-    ui::showAlert(ui::Alert{QStringLiteral("提示"),
-                            QStringLiteral("没有开启打开其他APP功能"),
-                            {ui::AlertButton::ok()}});
+    ui::showNotice(QStringLiteral("没有开启打开其他APP功能"));
     return false;
 }
 

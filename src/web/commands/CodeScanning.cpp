@@ -29,7 +29,8 @@ namespace {
 
 /// Reads the QR code of a picture on the thread pool; `done` gets the text (empty for none)
 /// on the main thread while `context` lives.
-void readQRCodeLater(QImage image, QObject* context, std::function<void(const QString&)> done) {
+void readQRCodeLater(QImage image, QObject* context,
+                     const std::function<void(const QString&)>& done) {
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([image = std::move(image), guard, done] {
         const QString text = scan::readQRCode(image).value_or(QString());

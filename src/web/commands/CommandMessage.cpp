@@ -67,7 +67,7 @@ std::optional<CommandMessage> CommandMessage::fromBody(const QVariant& body) {
 }
 
 QVariant CommandMessage::value(const QString& key) const {
-    const QVariant found = m_body.value(key);
+    QVariant found = m_body.value(key);
     if (!found.isValid() || found.typeId() == QMetaType::Nullptr) return {};
     return found;
 }

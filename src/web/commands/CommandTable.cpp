@@ -173,9 +173,7 @@ const Command* findCommand(QStringView name) {
 bool passesGate(const Gate& gate) {
     if (gate.kind == Gate::Kind::Always) return true;
     if (settings::isOn(QString::fromUtf8(gate.key))) return true;
-    if (gate.kind != Gate::Kind::SilentUnless)
-        ui::showAlert(ui::Alert{
-            QStringLiteral("提示"), QString::fromUtf8(gate.message), {ui::AlertButton::ok()}});
+    if (gate.kind != Gate::Kind::SilentUnless) ui::showNotice(QString::fromUtf8(gate.message));
     return false;
 }
 

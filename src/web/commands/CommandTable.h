@@ -45,9 +45,9 @@ using Handler = void (*)(CommandHost& host, const CommandMessage& message);
 /// One row of the command table. A null handler is a command not built yet: its gate still
 /// acts as the row says, and when the switch is on nothing happens.
 struct Command {
-    const char* name;
+    const char* name = nullptr;
     Gate gate;
-    Handler handler;
+    Handler handler = nullptr;
 };
 
 /// Every command pages can send, in the order the dispatcher compares their names.

@@ -12,10 +12,6 @@ namespace commands {
 
 namespace {
 
-void notice(const QString& message) {
-    ui::showAlert(ui::Alert{QStringLiteral("提示"), message, {ui::AlertButton::ok()}});
-}
-
 QString orNull(const std::optional<QString>& text) {
     return text.value_or(QStringLiteral("(null)"));
 }
@@ -25,13 +21,13 @@ QString orNull(const std::optional<QString>& text) {
 void jsPay(CommandHost& host, const CommandMessage& message) {
     const QString platform = message.text(QStringLiteral("paytype")).value_or(QString()).toUpper();
     if (platform.isEmpty()) {
-        notice(QStringLiteral("缺少支付平台信息，无法支付"));
+        ui::showNotice(QStringLiteral("缺少支付平台信息，无法支付"));
         return;
     }
     const QString order = message.text(QStringLiteral("order")).value_or(QString());
     host.commandState().apResultCallback = message.callbackMethod();
     if (order.isEmpty()) {
-        notice(QStringLiteral("订单信息为空，无法支付"));
+        ui::showNotice(QStringLiteral("订单信息为空，无法支付"));
         return;
     }
     if (platform == QLatin1String("ALIPAY")) {
@@ -51,7 +47,8 @@ void wxPay(CommandHost& host, const CommandMessage& message) {
          {QStringLiteral("productName"), QStringLiteral("price"), QStringLiteral("outtradeNo")})
         if (message.text(key).value_or(QString()).isEmpty()) missing.append(key);
     if (!missing.isEmpty()) {
-        notice(QStringLiteral("缺少%1参数,无法完成交易").arg(missing.join(QLatin1Char(','))));
+        ui::showNotice(
+            QStringLiteral("缺少%1参数,无法完成交易").arg(missing.join(QLatin1Char(','))));
         return;
     }
     AboutRm& adapter = AboutRm::sharedwap();

@@ -1,6 +1,7 @@
 #include "web/commands/ShareCommands.h"
 
 #include "base/Bundle.h"
+#include "base/Images.h"
 #include "base/ReadUrlScheme.h"
 #include "base/Settings.h"
 #include "platform/Album.h"
@@ -22,7 +23,6 @@
 #include "web/commands/CommandTable.h"
 #include "web/commands/SystemShare.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -150,39 +150,19 @@ void shareTo(CommandHost& host, ShareTarget target, const ShareMsg& record,
     }
 }
 
-QByteArray encoded(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        bytes.clear();
-        buffer.seek(0);
-        image.save(&buffer, "JPEG", 100);
-    }
-    return bytes;
-}
-
 /// The app icon: the last file the bundle names for its primary icon, and its picture.
 std::pair<QString, std::optional<QByteArray>> appIcon() {
-    const QVariantList files = Bundle::main()
-                                   .infoDictionary()
-                                   .value(QStringLiteral("CFBundleIcons"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundlePrimaryIcon"))
-                                   .toMap()
-                                   .value(QStringLiteral("CFBundleIconFiles"))
-                                   .toList();
-    const QString name = files.isEmpty() ? QString() : files.last().toString();
+    const QString name = Bundle::main().primaryIconFile();
     const QImage icon = ui::yBundleImage(name);
     if (icon.isNull()) return {name, std::nullopt};
-    return {name, encoded(icon)};
+    return {name, images::pngData(icon)};
 }
 
 /// Every window of the app as one picture, which the phone also keeps in the photo album.
 std::optional<QByteArray> screenshot() {
     ui::PhoneWindow* window = ui::PhoneWindow::current();
     if (!window) return std::nullopt;
-    QByteArray bytes = encoded(window->grabScreen());
+    QByteArray bytes = images::pngData(window->grabScreen());
     if (bytes.isEmpty()) return std::nullopt;
     if (platform::Album* album = platform::Platform::current().album)
         album->saveImage(bytes, [](bool, const QString&) {});
@@ -206,7 +186,7 @@ std::optional<QUrl> shareableUrl(const std::optional<QString>& address) {
 /// What the panel of a page, a picture or a screenshot does with the tapped item.
 enum class PanelKind { Page, Image };
 
-void showPanel(CommandHost& host, PanelKind kind, std::shared_ptr<ShareMsg> record,
+void showPanel(CommandHost& host, PanelKind kind, const std::shared_ptr<ShareMsg>& record,
                const ShareImage& image, std::function<void()> openInBrowser = {}) {
     ui::PhoneWindow* window = ui::PhoneWindow::current();
     if (!window) return;
@@ -249,7 +229,7 @@ bool shareSwitchOn() {
 
 /// Fills a page share's gaps (the page's address, the app icon) and hands it on with its
 /// picture, once that has been read.
-void withPageImage(CommandHost& host, std::shared_ptr<ShareMsg> record,
+void withPageImage(CommandHost& host, const std::shared_ptr<ShareMsg>& record,
                    std::function<void(std::shared_ptr<ShareMsg>, ShareImage)> next) {
     if (!isSet(record->targetUrl)) {
         const platform::WebView* view = host.currentWebView();
@@ -298,14 +278,14 @@ QStringList addresses(const std::optional<QVariantList>& list) {
 
 /// Video and music: the thumbnail first, behind the progress indicator, then the share.
 void shareMedia(CommandHost& host, const CommandMessage& message,
-                std::function<void(int style, const QByteArray& thumbnail)> send) {
+                const std::function<void(int style, const QByteArray& thumbnail)>& send) {
     QPointer<QWidget> over = host.hostScreen() ? static_cast<QWidget*>(host.hostScreen())
                                                : static_cast<QWidget*>(ui::PhoneWindow::current());
     if (over) ui::Hud::showSpinner(over);
     auto answer = host.answerLater(message.callbackMethod());
     const QString platformCode = text(message, "platform").value_or(QString());
     readImage(host, text(message, "thumbImgUrl"),
-              [over, answer, platformCode, send](std::optional<QByteArray> thumbnail) {
+              [over, answer, platformCode, send](const std::optional<QByteArray>& thumbnail) {
                   if (over) ui::Hud::hide(over);
                   WXLoginAndShare::loginAndShare().setShareFinishi(
                       [answer](bool success, const std::optional<QString>&) {
@@ -364,7 +344,7 @@ QString descriptionFunctionScript() {
     return script;
 }
 
-void getshareMsg(CommandHost& host, std::function<void(const ShareMsg&)> done) {
+void getshareMsg(CommandHost& host, const std::function<void(const ShareMsg&)>& done) {
     platform::WebView* view = host.currentWebView();
     if (!view) return;
     QPointer<QObject> alive(host.lifetime());
@@ -402,9 +382,10 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record) {
     }
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
-    withPageImage(host, shared, [alive, owner](std::shared_ptr<ShareMsg> filled, ShareImage image) {
-        if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image);
-    });
+    withPageImage(host, shared,
+                  [alive, owner](const std::shared_ptr<ShareMsg>& filled, const ShareImage& image) {
+                      if (alive) showPanel(*owner, PanelKind::Page, filled, image);
+                  });
 }
 
 void jsShareMsg(CommandHost& host, const ShareMsg& record, OffPageShare offPage) {
@@ -412,8 +393,8 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record, OffPageShare offPage)
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
     const auto open = [alive, owner, browser = std::move(offPage.openInBrowser)](
-                          std::shared_ptr<ShareMsg> filled, ShareImage image) {
-        if (alive) showPanel(*owner, PanelKind::Page, std::move(filled), image, browser);
+                          const std::shared_ptr<ShareMsg>& filled, const ShareImage& image) {
+        if (alive) showPanel(*owner, PanelKind::Page, filled, image, browser);
     };
     auto shared = std::make_shared<ShareMsg>(record);
     if (offPage.image) return open(shared, ShareImage{std::move(offPage.image), false});
@@ -426,10 +407,11 @@ void jsShareMsg(CommandHost& host, const ShareMsg& record, const QString& platfo
     if (!target) return;
     QPointer<QObject> alive(host.lifetime());
     CommandHost* owner = &host;
-    withPageImage(host, std::make_shared<ShareMsg>(record),
-                  [alive, owner, target](std::shared_ptr<ShareMsg> filled, ShareImage image) {
-                      if (alive) shareTo(*owner, *target, *filled, image);
-                  });
+    withPageImage(
+        host, std::make_shared<ShareMsg>(record),
+        [alive, owner, target](const std::shared_ptr<ShareMsg>& filled, const ShareImage& image) {
+            if (alive) shareTo(*owner, *target, *filled, image);
+        });
 }
 
 void jsShareImage(CommandHost& host, const ShareMsg& record) {
@@ -495,15 +477,16 @@ void jsShareMiniProgram(CommandHost& host, const CommandMessage& message) {
     const QString path = text(message, "path").value_or(QString());
     const auto title = text(message, "title");
     const auto desc = text(message, "desc");
-    readImage(host, text(message, "imageUrl"),
-              [answer, pageUrl, appletId, path, title, desc](std::optional<QByteArray> image) {
-                  WXLoginAndShare& wechat = WXLoginAndShare::loginAndShare();
-                  wechat.shareMiniProgramWithPageUrl(pageUrl, appletId, path, title, desc,
-                                                     image.value_or(QByteArray()));
-                  wechat.setShareFinishi([answer](bool success, const std::optional<QString>&) {
-                      answer(success ? QStringLiteral("1") : QStringLiteral("0"));
-                  });
-              });
+    readImage(
+        host, text(message, "imageUrl"),
+        [answer, pageUrl, appletId, path, title, desc](const std::optional<QByteArray>& image) {
+            WXLoginAndShare& wechat = WXLoginAndShare::loginAndShare();
+            wechat.shareMiniProgramWithPageUrl(pageUrl, appletId, path, title, desc,
+                                               image.value_or(QByteArray()));
+            wechat.setShareFinishi([answer](bool success, const std::optional<QString>&) {
+                answer(success ? QStringLiteral("1") : QStringLiteral("0"));
+            });
+        });
 }
 
 void jsSystemShareTxtMsg(CommandHost&, const CommandMessage& message) {

@@ -39,7 +39,7 @@ QString descriptionFunctionScript();
 /// The container's own share probe of its current page: the page title, the last description
 /// meta (else the title) as content, and the page address. `done` runs once the page has
 /// answered, and only while `host` lives.
-void getshareMsg(CommandHost& host, std::function<void(const ShareMsg&)> done);
+void getshareMsg(CommandHost& host, const std::function<void(const ShareMsg&)>& done);
 
 /// "share": the panel with every target the app has, and the page's own browser and copy
 /// items. Also the page screens' share button, hence the handler's own switch check.

@@ -87,9 +87,7 @@ void login(CommandHost& host, const CommandMessage& message) {
     LoginMsg record;
     record.platform = message.text(QStringLiteral("platform"));
     if (record.platform.value_or(QString()).isEmpty()) {
-        ui::showAlert({QStringLiteral("提示"),
-                       QStringLiteral("无法登陆，缺少登陆平台参数"),
-                       {ui::AlertButton::ok()}});
+        ui::showNotice(QStringLiteral("无法登陆，缺少登陆平台参数"));
         return;
     }
     record.forwardurl = message.text(QStringLiteral("forwardurl"));
