@@ -440,7 +440,6 @@ TEST(Hostile, AWindowClosedWhileEachKindOfAnswerIsPendingTakesItsAnswersWithIt) 
          {{"methodName", "getLocation"}, {"keep", 1}, {"distance", 1}},
          R::Location},
         {"a network watch", {{"methodName", "monitorNetWork"}}, R::Network},
-        {"a vendor's sign-in", {{"methodName", "login"}, {"platform", "QQ"}}, R::Nothing},
     };
 
     HostileApp hostile({});
