@@ -310,14 +310,11 @@ private:
 };
 
 // The command table cut into slices of neighbouring rows, each run in an app of its own so
-// that the screens they open do not pile up for too long. "cleanCache" has a case of its own:
-// after it the page's requests never come back (see the disabled case below).
+// that the screens they open do not pile up for too long.
 constexpr int sliceCount = 5;
 
 QStringList slice(int index) {
-    std::vector<commands::Command> table;
-    for (const commands::Command& command : commands::commandTable())
-        if (QLatin1String(command.name) != QLatin1String("cleanCache")) table.push_back(command);
+    const std::span<const commands::Command> table = commands::commandTable();
     const qsizetype size = (qsizetype(table.size()) + sliceCount - 1) / sliceCount;
     QStringList names;
     for (qsizetype i = index * size; i < std::min<qsizetype>((index + 1) * size, table.size()); ++i)
@@ -331,8 +328,8 @@ TEST_P(Hostile, EveryCommandSurvivesEveryKindOfBadValue) {
     HostileApp(slice(GetParam())).run();
 }
 
-// Known fault: once the cache is cleaned, the page's own requests hang for good.
-TEST(Hostile, DISABLED_ThePageGoesOnAfterTheCacheIsCleaned) {
+// Cleanings asked for many times at once, and the page goes on reaching the network.
+TEST(Hostile, ThePageGoesOnAfterTheCacheIsCleaned) {
     HostileApp({QStringLiteral("cleanCache"), QStringLiteral("getVersion")}).run();
 }
 
