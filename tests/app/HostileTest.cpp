@@ -370,22 +370,28 @@ private:
 const char mainScript[] = R"JS(
 'use strict';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The network case takes the device offline for a moment; a request it fails is asked again.
+async function ask(path) {
+  for (;;) {
+    try { return await fetch(path); } catch (e) { await sleep(50); }
+  }
+}
 window.probe = function () { window.uncovered = true; };
 window.late = function (text) { fetch('/late-main'); };
 async function run() {
   for (;;) {
-    const c = await (await fetch('/next')).json();
+    const c = await (await ask('/next')).json();
     if (c.wait) { await sleep(50); continue; }
     if (c.done) return;
     ZVTJSBridge({methodName: 'OpenWindow', url: location.origin + '/child?i=' + c.index + '#' +
                  encodeURIComponent(JSON.stringify(c.message))});
-    while (!(await (await fetch('/state?i=' + c.index)).json()).called) await sleep(50);
+    while (!(await (await ask('/state?i=' + c.index)).json()).called) await sleep(50);
     window.uncovered = false;
     while (!window.uncovered) {
       ZVTJSBridge({methodName: 'getVersion', callbackMethod: 'probe'});
       await sleep(100);
     }
-    await fetch('/uncovered?i=' + c.index);
+    await ask('/uncovered?i=' + c.index);
   }
 }
 run();
@@ -437,6 +443,13 @@ TEST(Hostile, AWindowClosedWhileEachKindOfAnswerIsPendingTakesItsAnswersWithIt) 
          {{"methodName", "getLocation"}, {"keep", 1}, {"distance", 1}},
          R::Location},
         {"a network watch", {{"methodName", "monitorNetWork"}}, R::Network},
+        {"motion samples", {{"methodName", "StartGyro"}}, R::Nothing},
+        // A screen presented over the window does not hold its close.
+        {"the contact picker", {{"methodName", "getContact"}}, R::Nothing},
+        {"a vendor's sign-in", {{"methodName", "login"}, {"platform", "QQ"}}, R::Nothing},
+        {"the share panel", {{"methodName", "share"}, {"title", "t"}}, R::Nothing},
+        {"the one-key login page", {{"methodName", "OXlogin"}}, R::Nothing},
+        {"the photo picker", {{"methodName", "QRCodeAlbum"}}, R::Nothing},
     };
 
     HostileApp hostile({});
