@@ -154,8 +154,6 @@ public:
     /// Turns interception on or off for every web view of the process at once.
     virtual void setResourceReplacement(bool on) { Q_UNUSED(on) }
     virtual bool resourceReplacement() const { return false; }
-    /// Empties the engine's HTTP cache; cookies and site storage stay. Returns at once.
-    virtual void clearHttpCache() {}
 };
 
 } // namespace platform

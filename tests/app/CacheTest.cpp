@@ -115,3 +115,77 @@ TEST(Cache, CleaningWipesTmpButKeepsLoginIdentifierDocumentsAndLinkTargets) {
     EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral("precious.txt"))));
     EXPECT_EQ(app.stop(), 0);
 }
+
+namespace {
+
+// Fetches a lasting resource twice (the second from the cache), asks for two cleanings at
+// once when told, then fetches the resource again once the cleaning is done.
+constexpr char kCachedPage[] = R"(<html><body><script>
+    const until = async (path) => {
+      while ((await (await fetch(path)).text()) != '1')
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    };
+    (async () => {
+      await (await fetch('/kept')).text();
+      await (await fetch('/kept')).text();
+      await until('/clean');
+      ZVTJSBridge({methodName: 'cleanCache'});
+      ZVTJSBridge({methodName: 'cleanCache'});
+      await until('/again');
+      await (await fetch('/kept')).text();
+      fetch('/after');
+    })();
+    </script></body></html>)";
+
+} // namespace
+
+TEST(Cache, CleaningEmptiesThePagesHttpCacheAndThePageGoesOnOnline) {
+    LoopbackServer server;
+    std::atomic<bool> clean = false;
+    std::atomic<bool> again = false;
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse response;
+        response.body = kCachedPage;
+        return response;
+    });
+    server.route("/kept", [](const HttpRequest&) {
+        HttpResponse response;
+        response.contentType = "text/plain";
+        response.headers.emplace_back("Cache-Control", "max-age=86400");
+        response.body = "kept";
+        return response;
+    });
+    const auto flag = [](const std::atomic<bool>& on) {
+        return [&on](const HttpRequest&) {
+            HttpResponse response;
+            response.contentType = "text/plain";
+            response.headers.emplace_back("Cache-Control", "no-store");
+            response.body = on ? "1" : "0";
+            return response;
+        };
+    };
+    server.route("/clean", flag(clean));
+    server.route("/again", flag(again));
+    server.route("/after", [](const HttpRequest&) { return HttpResponse{}; });
+
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("JSControlCleanCache"), QStringLiteral("1")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/clean") > 0; }, 30000));
+    ASSERT_EQ(server.requestCount("/kept"), 1) << "the second fetch came from the cache";
+
+    // The sweep is done once the mark it would take has gone.
+    const QString mark = app.dataDirectory() + QStringLiteral("/tmp/mark");
+    ASSERT_TRUE(writeFile(mark, "x"));
+    clean = true;
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(mark); }, 15000));
+    again = true;
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/after") == 1; }, 15000))
+        << "the page's requests no longer reach the network";
+    EXPECT_EQ(server.requestCount("/kept"), 2) << "the cached copy outlived the cleaning";
+    EXPECT_TRUE(app.isRunning());
+    EXPECT_FALSE(app.standardError().contains("移除失败")) << app.standardError().constData();
+    EXPECT_EQ(app.stop(), 0) << app.standardError().constData();
+}

@@ -171,10 +171,6 @@ bool Engine::resourceReplacement() const {
     return m_interceptor->replacing;
 }
 
-void Engine::clearHttpCache() {
-    m_profile->clearHttpCache();
-}
-
 QString Engine::bridgeScript(const QStringList& handlers) const {
     // The file is one function expression; its arguments go in as JSON, never as pasted text.
     const QJsonArray arguments{m_token, QJsonArray::fromStringList(handlers)};

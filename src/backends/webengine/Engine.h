@@ -24,9 +24,11 @@ class OfflineInterceptor;
 class Engine : public platform::WebEngine {
 public:
     /// Keeps cookies and site storage in Library/Cookies and the HTTP cache in Library/Caches of
-    /// the current folders (with no data folder set, nothing is written). While `reachability`
-    /// says NotReachable, no page or request reaches the network. Make it after the application
-    /// object, and keep it until every web view it made is gone.
+    /// the current folders (with no data folder set, nothing is written). Cleaning the caches
+    /// empties the HTTP cache by removing its files: the profile's own clearing starts the
+    /// engine's network afresh, and the pages already open never reach the network again. While
+    /// `reachability` says NotReachable, no page or request reaches the network. Make it after the
+    /// application object, and keep it until every web view it made is gone.
     explicit Engine(platform::Reachability* reachability);
     ~Engine() override;
 
@@ -40,7 +42,6 @@ public:
     void setReplacementTable(const QList<platform::ResourceReplacement>& table) override;
     void setResourceReplacement(bool on) override;
     bool resourceReplacement() const override;
-    void clearHttpCache() override;
 
     QWebEngineProfile* profile() const { return m_profile.get(); }
     /// The random text that marks the bridge's console lines; known to no page.

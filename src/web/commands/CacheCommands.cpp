@@ -1,7 +1,6 @@
 #include "web/commands/CacheCommands.h"
 
 #include "base/Journal.h"
-#include "platform/WebView.h"
 #include "ui/Hud.h"
 #include "web/PWKWebView.h"
 #include "web/commands/CacheManager.h"
@@ -25,6 +24,17 @@ QWidget* hudParent(CommandHost& host) {
     return nullptr;
 }
 
+// Sweeps run one after the other: two at once would fight over the same folders. Made on the
+// main thread; the application waits for the sweep under way when it goes.
+QThreadPool& sweeps() {
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return *pool;
+}
+
 } // namespace
 
 void getCacheSize(CommandHost& host, const CommandMessage& message) {
@@ -42,12 +52,14 @@ void cleanCacheBehindHud(QWidget* window) {
     // The journal shows the HUD too, so that a run without a screen can tell it was there.
     journal::call(QStringLiteral("hud"), {{QStringLiteral("text"), QStringLiteral("正在清缓存")}});
     if (over) ui::Hud::showSpinner(over, QStringLiteral("正在清缓存"));
-    if (platform::WebEngine* engine = PWKWebView::engine()) engine->clearHttpCache();
-    QThreadPool::globalInstance()->start([over] {
+    // The sweep takes the engine's HTTP cache with the rest of Library/Caches.
+    sweeps().start([over] {
         CacheManager::cleanCache();
         // The HUD belongs to the main thread: its label changes there.
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            application,
             [over] {
                 if (over) ui::Hud::showText(over, QStringLiteral("缓存已清除"), 1000);
             },
