@@ -77,7 +77,8 @@ QFont systemFont(int points, QFont::Weight weight = QFont::Normal) {
 }
 
 void switchedOff(const char* message) {
-    ui::showAlert(ui::Alert{key("提示"), QString::fromUtf8(message), {ui::AlertButton::ok()}});
+    ui::showAlert(
+        ui::Alert{QStringLiteral("提示"), QString::fromUtf8(message), {ui::AlertButton::ok()}});
 }
 
 /// Draws an image filling the widget by aspect fill, clipped; a plain colour without one.

@@ -466,8 +466,10 @@ TEST_F(LeftMenuTest, SwitchedOffRowsAlert) {
         SCOPED_TRACE(i);
         tapRow(i);
         ASSERT_TRUE(waitUntil([] { return ui::shownAlert(); }, 5000));
+        auto* title = ui::shownAlert()->findChild<QLabel*>(key("title"));
         auto* message = ui::shownAlert()->findChild<QLabel*>(key("message"));
-        ASSERT_TRUE(message);
+        ASSERT_TRUE(title && message);
+        EXPECT_EQ(title->text(), key("提示"));
         EXPECT_EQ(message->text(), messages[i]);
         QAbstractButton* ok = nullptr;
         ASSERT_TRUE(waitUntil(
