@@ -4,6 +4,8 @@
 #include "screens/SuspersionBtn.h"
 #include "screens/SuspersionShowView.h"
 #include "support/Wait.h"
+#include "ui/Alerts.h"
+#include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
 #include "ui/TouchInput.h"
@@ -179,6 +181,30 @@ TEST(FloatingButton, FollowsAFingerAndATapClicks) {
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(345, 325));
     EXPECT_TRUE(waitUntil([&] { return clicks == 1; }));
+}
+
+// The window's alert stays over the floating button when the phone turns and the button
+// glides to its new place.
+TEST(FloatingButton, AnAlertStaysOverItThroughATurn) {
+    ui::PhoneWindow window;
+    auto* root = new ui::NavigationStack;
+    window.setRootScreen(root);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* button = new SuspersionBtn;
+    button->setGeometry(5, 600, 50, 50);
+    button->setSuperView(root);
+    root->addOverlay(button);
+    ui::showAlert(ui::Alert{QStringLiteral("提示"), QStringLiteral("turn"), {}});
+    ASSERT_TRUE(waitUntil([] { return ui::shownAlert() != nullptr; }));
+    QPointer<QWidget> alert = ui::shownAlert();
+
+    window.setInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft);
+    ASSERT_TRUE(waitUntil([&] { return button->geometry() == QRect(5, 320, 50, 50); }, 5000));
+    const QPoint centre = button->mapTo(&window, button->rect().center());
+    QWidget* top = window.childAt(centre);
+    EXPECT_TRUE(top && (top == alert || alert->isAncestorOf(top)));
+    delete alert.data();
 }
 
 TEST(FloatingMenu, FourItemsShowCentredAndATapRunsOneActionOnce) {
