@@ -21,6 +21,7 @@
 #include "services/media/ConfinedImageLoader.h"
 #include "ui/Alerts.h"
 #include "ui/NavigationStack.h"
+#include "ui/Notch.h"
 #include "web/PWKWebView.h"
 #include "web/commands/AppCommands.h"
 #include "web/commands/CacheCommands.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QTouchEvent>
 #include <cmath>
 
 namespace {
@@ -255,6 +257,7 @@ void LeftViewCell::layOut() {
 // ---- LeftMenuTable
 
 LeftMenuTable::LeftMenuTable(QWidget* parent) : QWidget(parent), m_content(new QWidget(this)) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -304,29 +307,67 @@ void LeftMenuTable::resizeEvent(QResizeEvent* event) {
 }
 
 // The slide container sees the same finger: a drag that is mainly horizontal is its pan and
-// neither scrolls nor taps.
+// neither scrolls nor taps. When the container claims the touch, its cancel ends the press.
+bool LeftMenuTable::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        const auto* touch = static_cast<QTouchEvent*>(event);
+        const QPointF at =
+            touch->points().isEmpty() ? QPointF() : touch->points().first().position();
+        if (event->type() == QEvent::TouchBegin) {
+            pressAt(at);
+        } else if (event->type() == QEvent::TouchUpdate) {
+            moveTo(at);
+        } else if (event->type() == QEvent::TouchEnd) {
+            releaseAt(at);
+        } else {
+            m_press.reset();
+            m_dragging = false;
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
 void LeftMenuTable::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_press = event->position();
+    if (event->button() == Qt::LeftButton) pressAt(event->position());
+}
+
+void LeftMenuTable::mouseMoveEvent(QMouseEvent* event) {
+    moveTo(event->position());
+}
+
+void LeftMenuTable::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) releaseAt(event->position());
+}
+
+void LeftMenuTable::pressAt(QPointF point) {
+    m_press = point;
     m_pressOffset = m_offset;
     m_dragging = false;
 }
 
-void LeftMenuTable::mouseMoveEvent(QMouseEvent* event) {
+void LeftMenuTable::moveTo(QPointF point) {
     if (!m_press) return;
-    const QPointF way = event->position() - *m_press;
+    const QPointF way = point - *m_press;
     if (!m_dragging && way.manhattanLength() > 8) m_dragging = true;
     if (m_dragging && std::abs(way.y()) > std::abs(way.x()))
         setContentOffset(m_pressOffset - int(std::lround(way.y())));
 }
 
-void LeftMenuTable::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_press || event->button() != Qt::LeftButton) return;
+void LeftMenuTable::releaseAt(QPointF point) {
+    if (!m_press) return;
     const bool tap = !m_dragging;
     m_press.reset();
     m_dragging = false;
     if (!tap) return;
-    const int y = int(event->position().y()) + m_offset - kHeaderHeight;
+    const int y = int(point.y()) + m_offset - kHeaderHeight;
     if (y < 0) return;
     const int row = y / kRowHeight;
     if (row < m_cells.size()) Q_EMIT didSelectRow(row);
@@ -385,12 +426,9 @@ void LeftViewController::getData() {
 
 void LeftViewController::creatLogo() {
     m_logo = new QWidget(m_contentView);
-    m_logo->setGeometry(0, 0, m_contenViewWidth, m_myTabelViewY);
     const double radius = settings::isOn(key("is_left_menu_top_image_circle")) ? 25 : 8;
     auto* icon = new RoundedIcon(m_logo, appImage(Bundle::main().primaryIconFile()), radius);
     icon->setObjectName(key("titleImageView"));
-    icon->setGeometry((m_contenViewWidth - kLogoSide) / 2, (m_myTabelViewY - kLogoSide) / 2,
-                      kLogoSide, kLogoSide);
     auto* name = new QLabel(m_logo);
     name->setObjectName(key("nameLabel"));
     name->setTextFormat(Qt::PlainText);
@@ -398,7 +436,19 @@ void LeftViewController::creatLogo() {
     name->setFont(systemFont(17));
     setTextColour(name, m_appNameColor);
     name->setText(Bundle::main().infoDictionary().value(key("CFBundleDisplayName")).toString());
-    name->setGeometry(0, icon->geometry().bottom() + 1, m_contenViewWidth, 24);
+    layOutLogo(0);
+}
+
+// The header spans the content's width from `left` on, the icon centred, the name below it.
+void LeftViewController::layOutLogo(int left) {
+    if (!m_logo) return;
+    const int width = std::max(0, m_contenViewWidth - left);
+    m_logo->setGeometry(left, 0, width, m_myTabelViewY);
+    auto* icon = m_logo->findChild<QWidget*>(key("titleImageView"));
+    auto* name = m_logo->findChild<QLabel*>(key("nameLabel"));
+    icon->setGeometry((width - kLogoSide) / 2, (m_myTabelViewY - kLogoSide) / 2, kLogoSide,
+                      kLogoSide);
+    name->setGeometry(0, icon->geometry().bottom() + 1, width, 24);
 }
 
 void LeftViewController::creatAdv() {
@@ -456,13 +506,17 @@ void LeftViewController::layOutContent() {
         m_bgImageView->setGeometry(rect());
         m_contentView->setGeometry(rect());
     }
-    // The table's leading edge is where the content stood when it loaded: at rest, at 0.
-    m_table->setGeometry(0, m_myTabelViewY, m_contenViewWidth,
+    // The table's leading edge is where the content stood when it loaded: at rest, at 0. On a
+    // notched screen in landscape the header, the rows and the strip keep clear of the sensor
+    // housing, as the page does; the background still reaches the edge.
+    const int left = ui::sideInset(ui::deviceIsNotched(), width() > h);
+    const int inner = std::max(0, m_contenViewWidth - left);
+    layOutLogo(left);
+    m_table->setGeometry(left, m_myTabelViewY, inner,
                          std::max(0, h - kTableBottom - m_myTabelViewY));
     if (m_advImage) {
-        m_advImage->setGeometry(0, h - kAdvHeight, m_contenViewWidth, kAdvHeight);
-        m_advButton->setGeometry(0, kAdvHeight - kAdvButtonHeight, m_contenViewWidth,
-                                 kAdvButtonHeight);
+        m_advImage->setGeometry(left, h - kAdvHeight, inner, kAdvHeight);
+        m_advButton->setGeometry(0, kAdvHeight - kAdvButtonHeight, inner, kAdvButtonHeight);
     }
     m_contentPicture->setGeometry(rect());
     m_contentPicture->raise();

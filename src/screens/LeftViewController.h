@@ -69,7 +69,8 @@ private:
 };
 
 /// The menu's table: one grouped section of 51-point rows under a 20-point section header.
-/// A drag scrolls the rows, a tap selects one.
+/// A drag scrolls the rows, a tap selects one. It takes the finger's touches itself, as Qt
+/// makes no mouse moves of a touch that no widget took.
 class LeftMenuTable : public QWidget {
     Q_OBJECT
 public:
@@ -90,6 +91,7 @@ Q_SIGNALS:
     void didSelectRow(int row);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -98,6 +100,9 @@ protected:
 private:
     int maxOffset() const;
     void layOutRows();
+    void pressAt(QPointF point);
+    void moveTo(QPointF point);
+    void releaseAt(QPointF point);
 
     QWidget* m_content;
     QList<LeftViewCell*> m_cells;
@@ -186,6 +191,7 @@ protected:
 
 private:
     void creatLogo();
+    void layOutLogo(int left);
     void creatAdv();
     void setAdvImage(const QString& address);
     void jumpAdv();

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QTouchEvent>
 
 namespace suspersion {
 
@@ -12,15 +13,18 @@ QRect snappedFrame(const QRect& frame, const QSize& screen, bool notched) {
     const int x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
     const int sw = screen.width(), sh = screen.height();
     const int topLimit = notched ? 46 : 20;
+    // Turned on a notched screen, both sides keep clear of the sensor housing, as the page does.
+    const int inset = ui::sideInset(notched, sw > sh);
+    const int side = inset + 5;
     auto keptX = [&] {
-        if (x < 0) return 5;
-        if (x + w > sw) return sw - w - 5;
+        if (x < inset) return side;
+        if (x + w > sw - inset) return sw - w - side;
         return x;
     };
     if (y < topLimit) return {keptX(), notched ? 30 : 5, w, h};
     if (y + h + 70 > sh) return {keptX(), sh - h - 5 - (notched ? 40 : 0), w, h};
     // Twice the centre against the width keeps the comparison exact for odd sizes.
-    const int newX = 2 * x + w < sw ? 5 : sw - w - 5;
+    const int newX = 2 * x + w < sw ? side : sw - w - side;
     return {newX, y, w, h};
 }
 
@@ -32,6 +36,7 @@ constexpr double kSlop = 8;
 } // namespace
 
 SuspersionBtn::SuspersionBtn(QWidget* parent) : QPushButton(parent) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_glide = new QPropertyAnimation(this, "geometry", this);
@@ -72,6 +77,45 @@ void SuspersionBtn::snap() {
 bool SuspersionBtn::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_superView && event->type() == QEvent::Resize) snap();
     return QPushButton::eventFilter(watched, event);
+}
+
+bool SuspersionBtn::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        const auto* touch = static_cast<QTouchEvent*>(event);
+        if (touch->points().isEmpty()) break;
+        const QEventPoint& point = touch->points().first();
+        const bool begin = event->type() == QEvent::TouchBegin;
+        const bool end = event->type() == QEvent::TouchEnd;
+        const QEvent::Type type = begin ? QEvent::MouseButtonPress
+                                  : end ? QEvent::MouseButtonRelease
+                                        : QEvent::MouseMove;
+        QMouseEvent mouse(type, point.position(), point.scenePosition(), point.globalPosition(),
+                          Qt::LeftButton, end ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        if (begin) {
+            mousePressEvent(&mouse);
+        } else if (end) {
+            mouseReleaseEvent(&mouse);
+        } else {
+            mouseMoveEvent(&mouse);
+        }
+        event->accept();
+        return true;
+    }
+    case QEvent::TouchCancel: {
+        const bool dragged = m_dragging;
+        m_pressed = m_dragging = false;
+        setDown(false);
+        if (dragged) snap();
+        event->accept();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QPushButton::event(event);
 }
 
 void SuspersionBtn::mousePressEvent(QMouseEvent* event) {

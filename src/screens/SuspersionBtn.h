@@ -12,7 +12,8 @@ namespace suspersion {
 
 /// The resting frame of a button dropped at `frame` on a screen of `screen` points: the top
 /// and bottom bands keep x unless the button sticks out; the middle band goes to the nearer
-/// side (a centre on the middle goes right). Margins of 5 points.
+/// side (a centre on the middle goes right). Margins of 5 points; on a notched screen turned
+/// to landscape the sides keep 44 more.
 QRect snappedFrame(const QRect& frame, const QSize& screen, bool notched);
 
 } // namespace suspersion
@@ -40,6 +41,9 @@ public:
     QRect restingFrame() const;
 
 protected:
+    /// A finger's touch goes the way of the mouse: Qt makes no mouse moves of a touch that no
+    /// widget took, and the button would not follow the finger.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -30,6 +30,10 @@ int bottomInset(bool notched, bool landscape) {
     return landscape ? 20 : 34;
 }
 
+int sideInset(bool notched, bool landscape) {
+    return notched && landscape ? 44 : 0;
+}
+
 int statusBarHeight(bool notched, bool landscape, bool hidden) {
     if (hidden || (notched && landscape)) return 0;
     return notched ? 44 : 20;

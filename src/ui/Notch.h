@@ -20,6 +20,9 @@ bool deviceIsNotched();
 
 /// Points kept free at the bottom for the home indicator.
 int bottomInset(bool notched, bool landscape);
+/// Points kept free on the left and on the right: 44 on a notched screen in landscape, where
+/// the sensor housing sits on one side or the other, else 0.
+int sideInset(bool notched, bool landscape);
 /// Height of the status bar in points; 0 when hidden, and in landscape on a notched screen,
 /// where a phone shows none.
 int statusBarHeight(bool notched, bool landscape, bool hidden);

@@ -4,6 +4,11 @@
 #include "screens/SuspersionBtn.h"
 #include "screens/SuspersionShowView.h"
 #include "support/Wait.h"
+#include "ui/Alerts.h"
+#include "ui/NavigationStack.h"
+#include "ui/PhoneWindow.h"
+#include "ui/Screen.h"
+#include "ui/TouchInput.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -37,6 +42,22 @@ TEST(FloatingButton, ComesToRestInsideTheMarginsByBand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(suspersion::snappedFrame(c.dropped, phone, c.notched), c.rest);
+    }
+    // Turned, a notched screen keeps both sides 44 points clear of the sensor housing; the
+    // classic screen keeps its margins of 5.
+    const QSize turned(812, 375);
+    const QList<Case> landscape = {
+        {"the first layout on a notched screen", {100, 100, 50, 50}, true, {49, 100, 50, 50}},
+        {"the right side of a notched screen", {600, 100, 50, 50}, true, {713, 100, 50, 50}},
+        {"under the housing in the top band", {20, 10, 50, 50}, true, {49, 30, 50, 50}},
+        {"under the housing in the bottom band", {740, 300, 50, 50}, true, {713, 280, 50, 50}},
+        {"clear of the housing the band keeps x", {60, 300, 50, 50}, true, {60, 280, 50, 50}},
+        {"a classic screen turned", {100, 100, 50, 50}, false, {5, 100, 50, 50}},
+        {"a classic screen's top band", {2, 10, 50, 50}, false, {2, 5, 50, 50}},
+    };
+    for (const Case& c : landscape) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(suspersion::snappedFrame(c.dropped, turned, c.notched), c.rest);
     }
 }
 
@@ -132,6 +153,58 @@ TEST(FloatingButton, ADragMovesItWithoutAClickAndItGlidesToRest) {
     screen.resize(667, 375);
     ASSERT_TRUE(waitUntil([&] { return button->geometry() == QRect(150, 320, 50, 50); }, 5000));
     EXPECT_TRUE(screen.rect().contains(button->geometry()));
+}
+
+// A finger, not only a mouse: in the phone's window the button follows the touch without a
+// click, and a tap with the finger clicks.
+TEST(FloatingButton, FollowsAFingerAndATapClicks) {
+    ui::PhoneWindow window;
+    auto* root = new ui::Screen;
+    window.setRootScreen(root);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* button = new SuspersionBtn(root);
+    button->setGeometry(5, 100, 50, 50);
+    button->setSuperView(root);
+    button->addPanGestureRecognizer();
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+    QList<QPoint> path;
+    for (int step = 0; step <= 10; ++step)
+        path << QPoint(30 + step * 20, 125 + step * 20);
+    ui::TouchInput::slideFinger(window.windowHandle(), path);
+    EXPECT_TRUE(waitUntil([&] { return button->restingFrame() == QRect(320, 300, 50, 50); }));
+    ASSERT_TRUE(waitUntil([&] { return button->geometry() == QRect(320, 300, 50, 50); }, 5000));
+    EXPECT_EQ(clicks, 0);
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(345, 325));
+    EXPECT_TRUE(waitUntil([&] { return clicks == 1; }));
+}
+
+// The window's alert stays over the floating button when the phone turns and the button
+// glides to its new place.
+TEST(FloatingButton, AnAlertStaysOverItThroughATurn) {
+    ui::PhoneWindow window;
+    auto* root = new ui::NavigationStack;
+    window.setRootScreen(root);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* button = new SuspersionBtn;
+    button->setGeometry(5, 600, 50, 50);
+    button->setSuperView(root);
+    root->addOverlay(button);
+    ui::showAlert(ui::Alert{QStringLiteral("提示"), QStringLiteral("turn"), {}});
+    ASSERT_TRUE(waitUntil([] { return ui::shownAlert() != nullptr; }));
+    QPointer<QWidget> alert = ui::shownAlert();
+
+    window.setInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft);
+    ASSERT_TRUE(waitUntil([&] { return button->geometry() == QRect(5, 320, 50, 50); }, 5000));
+    const QPoint centre = button->mapTo(&window, button->rect().center());
+    QWidget* top = window.childAt(centre);
+    EXPECT_TRUE(top && (top == alert || alert->isAncestorOf(top)));
+    delete alert.data();
 }
 
 TEST(FloatingMenu, FourItemsShowCentredAndATapRunsOneActionOnce) {

@@ -23,6 +23,7 @@
 #include "ui/NavigationStack.h"
 #include "ui/PhoneWindow.h"
 #include "ui/SharePanel.h"
+#include "ui/TouchInput.h"
 #include "web/PWKWebView.h"
 
 #include <QAbstractButton>
@@ -406,6 +407,51 @@ TEST_F(LeftMenuTest, AddressRowLoadsInTheMainPageAndClosesTheMenu) {
     EXPECT_TRUE(waitUntil([this] { return !slider->showingLeft(); }, 5000));
 }
 
+// On a notched screen turned to landscape the header and rows keep 44 points clear of the side,
+// and the rows that the short screen cuts off come up under a finger: the last one then opens.
+TEST_F(LeftMenuTest, NotchedLandscapeKeepsClearOfTheSideAndScrollsToTheLastRow) {
+    device.screen.size = QSize(375, 812);
+    device.screen.mode = QSize(1125, 2436);
+    QVariantMap settings = baseSettings("0");
+    settings.remove(key("is_leftAdve"));
+    QVariantList rows = settings.value(key("leftMenu")).toList();
+    rows.insert(0, row("关于", "2"));
+    rows.insert(0, row("分享", "0"));
+    settings.insert(key("leftMenu"), rows);
+    start(settings);
+    window->setInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight);
+    ASSERT_TRUE(waitUntil([this] { return menu->width() == 812 && menu->height() == 375; }));
+    open();
+    LeftMenuTable* table = menu->myTabelVeiw();
+    ASSERT_EQ(table->numberOfRows(), 6);
+    EXPECT_EQ(rowInWindow(0), QRect(44, 162, 247 - 44, 51));
+    const QWidget* icon = menu->logoView()->findChild<QWidget*>(key("titleImageView"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->mapTo(window.get(), QPoint()).x(), 44 + (247 - 44 - 50) / 2);
+    // The last row lies below the window until the rows are dragged up.
+    const QRect visible = table->rect();
+    EXPECT_FALSE(visible.intersects(table->rectForRow(5)));
+    const int x = rowInWindow(0).center().x();
+    ui::TouchInput::slideFinger(window->windowHandle(),
+                                {{x, 320}, {x, 300}, {x, 260}, {x, 220}, {x, 180}, {x, 160}});
+    EXPECT_EQ(table->contentOffset(), 20 + 6 * 51 - visible.height());
+    ASSERT_TRUE(visible.contains(table->rectForRow(5)));
+    EXPECT_TRUE(slider->showingLeft());
+    tapRow(5);
+    EXPECT_TRUE(waitUntil(
+        [this] {
+            return page->myWebView()->myWebView()->url().path() == QLatin1String("/elsewhere");
+        },
+        15000));
+
+    // Back upright, the menu is laid out as before.
+    window->setInterfaceOrientation(ui::InterfaceOrientation::Portrait);
+    ASSERT_TRUE(waitUntil([this] { return menu->width() == 375; }));
+    open();
+    EXPECT_EQ(rowInWindow(0).left(), 0);
+    EXPECT_EQ(rowInWindow(0).width(), 247);
+}
+
 // A feature that is switched off says so, and the menu stays where it is.
 TEST_F(LeftMenuTest, SwitchedOffRowsAlert) {
     QVariantMap settings = baseSettings("0");
@@ -420,8 +466,10 @@ TEST_F(LeftMenuTest, SwitchedOffRowsAlert) {
         SCOPED_TRACE(i);
         tapRow(i);
         ASSERT_TRUE(waitUntil([] { return ui::shownAlert(); }, 5000));
+        auto* title = ui::shownAlert()->findChild<QLabel*>(key("title"));
         auto* message = ui::shownAlert()->findChild<QLabel*>(key("message"));
-        ASSERT_TRUE(message);
+        ASSERT_TRUE(title && message);
+        EXPECT_EQ(title->text(), key("提示"));
         EXPECT_EQ(message->text(), messages[i]);
         QAbstractButton* ok = nullptr;
         ASSERT_TRUE(waitUntil(

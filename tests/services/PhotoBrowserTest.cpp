@@ -296,3 +296,29 @@ TEST_F(PhotoBrowserTest, NothingToShowKeepsNothingAndTheTurnFollowsTheCaller) {
     EXPECT_EQ(pages->supportedOrientations(), int(platform::MaskPortrait));
     EXPECT_EQ(pages->navView()->geometry(), QRect(0, 20, 375, 44));
 }
+
+// Turned on a notched screen the back arrow sits 44 points in, clear of the sensor housing,
+// and still closes the browser; upright it is at the edge again.
+TEST_F(PhotoBrowserTest, OnANotchedScreenTheBackArrowKeepsClearOfTheSide) {
+    window.reset();
+    device.screen.points = {375, 812}; // 1125 × 2436 at scale 3: notched
+    device.screen.pointScale = 3;
+    window = std::make_unique<ui::PhoneWindow>();
+    window->setRootScreen(new ui::Screen);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QPointer<QevPhotoBrowser> browser;
+    QevPhotoPageController* pages = open({address("/a.png")}, std::nullopt, 0, 2, &browser);
+    ASSERT_TRUE(pages);
+    QPushButton* back = pages->backButton();
+    ASSERT_TRUE(waitUntil([&] { return pages->width() == 812; }));
+    EXPECT_EQ(QRect(back->mapTo(window.get(), QPoint()), back->size()), QRect(44, 0, 50, 44));
+    tap(centreInWindow(back));
+    ASSERT_TRUE(waitUntil([&] { return browser.isNull(); }));
+
+    pages = open({address("/a.png")}, std::nullopt, 0, 1);
+    ASSERT_TRUE(waitUntil([&] { return pages->width() == 375; }));
+    back = pages->backButton();
+    EXPECT_EQ(QRect(back->mapTo(window.get(), QPoint()), back->size()), QRect(0, 30, 50, 44));
+}

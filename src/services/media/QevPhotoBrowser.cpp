@@ -228,10 +228,12 @@ void QevPhotoPageController::layOutPages() {
 void QevPhotoPageController::layOutBars() {
     if (!m_navView) return;
     const bool landscape = width() > height();
-    const int top = landscape ? 0 : (ui::deviceIsNotched() ? 30 : 20);
+    const bool notched = ui::deviceIsNotched();
+    const int top = landscape ? 0 : (notched ? 30 : 20);
     m_navView->setGeometry(0, top, width(), 44);
     m_imgTitleLabel->setGeometry(m_navView->rect());
-    m_backBtn->setGeometry(0, 0, 50, 44);
+    // Turned on a notched screen, the back arrow keeps clear of the sensor housing.
+    m_backBtn->setGeometry(ui::sideInset(notched, landscape), 0, 50, 44);
     m_pageLabel->setGeometry(0, height() - 30 - 20, width(), 20);
     m_navView->raise();
     m_pageLabel->raise();
