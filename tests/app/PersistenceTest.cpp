@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -219,18 +220,27 @@ TEST_F(Persistence, AKillWhileCookiesAreSetKeepsThoseTheEngineHadStored) {
     ASSERT_TRUE(first);
     ASSERT_TRUE(waitUntil([&] { return answers("cookie").size() >= 3; }, 30000));
     // The engine writes its store in batches, half a minute apart or after many changes; what
-    // it has written must come back.
+    // it has written must come back. A page's cookie and the server's reach the store on two
+    // ways, so either may be written first: the kill waits for all six.
     const QString store = app->dataDirectory() + QStringLiteral("/Library/Cookies/Cookies");
-    ASSERT_TRUE(
-        waitUntil([&] { return storedCookies(store).contains(QStringLiteral("server3")); }, 60000));
+    const QStringList names{QStringLiteral("page1"),   QStringLiteral("page2"),
+                            QStringLiteral("page3"),   QStringLiteral("server1"),
+                            QStringLiteral("server2"), QStringLiteral("server3")};
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QSet<QString> stored = storedCookies(store);
+            return std::all_of(names.begin(), names.end(),
+                               [&](const QString& name) { return stored.contains(name); });
+        },
+        60000));
     kill();
     const qsizetype from = site.requests().size();
     EXPECT_EQ(relaunch(), first);
     QSet<QString> sent;
     for (const HttpRequest& request : site.requests().mid(from))
         if (request.path == "/") sent = cookieNames(request.headers.value("cookie"));
-    for (const char* name : {"page1", "page2", "page3", "server1", "server2", "server3"})
-        EXPECT_TRUE(sent.contains(QLatin1String(name))) << name;
+    for (const QString& name : names)
+        EXPECT_TRUE(sent.contains(name)) << name.toStdString();
     EXPECT_EQ(app->stop(), 0);
 }
 
