@@ -173,6 +173,10 @@ private:
             state->answer = {accepted, text};
             if (state->loop) state->loop->quit();
         });
+        // The engine asks for alert, confirm and prompt as calls that must return the answer,
+        // and the page's script waits for them as it does on a phone. The loop keeps the main
+        // thread serving events (the panel itself, touches, other pages, timers) until the
+        // user answers; a closed container ends it at once with "no". It runs only here.
         if (!state->answered && m_owner) {
             QEventLoop loop;
             state->loop = &loop;
