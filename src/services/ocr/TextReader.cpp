@@ -1,29 +1,88 @@
 #include "services/ocr/TextReader.h"
 
 #include <QJsonArray>
+#include <QLibrary>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QThreadPool>
-#include <leptonica/allheaders.h>
-#include <memory>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include <map>
+#include <tesseract/capi.h>
 
 Q_LOGGING_CATEGORY(ocrLog, "appshell.services.ocr")
 
 namespace {
 
+// Tesseract and the libraries it draws in (image formats, archives, a network client) are
+// many; linked into the program they would be bound at every start for a reader that most
+// apps never use. They are loaded at the first read instead, through the library's C calls.
+struct Tesseract {
+    decltype(&TessBaseAPICreate) create = nullptr;
+    decltype(&TessBaseAPIDelete) destroy = nullptr;
+    decltype(&TessBaseAPIInit2) init = nullptr;
+    decltype(&TessBaseAPISetPageSegMode) setPageSegMode = nullptr;
+    decltype(&TessBaseAPISetImage) setImage = nullptr;
+    decltype(&TessBaseAPIDetectOrientationScript) detectOrientationScript = nullptr;
+    decltype(&TessBaseAPIRecognize) recognize = nullptr;
+    decltype(&TessBaseAPIGetIterator) iterator = nullptr;
+    decltype(&TessResultIteratorGetUTF8Text) lineText = nullptr;
+    decltype(&TessResultIteratorNext) next = nullptr;
+    decltype(&TessResultIteratorDelete) deleteIterator = nullptr;
+    decltype(&TessDeleteText) deleteText = nullptr;
+    decltype(&TessBaseAPIClear) clear = nullptr;
+};
+
+// The calls, or nothing when the library is not installed; looked up once.
+const Tesseract* tesseractLibrary() {
+    static const std::optional<Tesseract> loaded = []() -> std::optional<Tesseract> {
+        static QLibrary library(QStringLiteral("tesseract"), 5);
+        if (!library.load()) {
+            qCWarning(ocrLog) << "text recognition is not installed:" << library.errorString();
+            return std::nullopt;
+        }
+        Tesseract calls;
+        bool complete = true;
+        auto find = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(
+                library.resolve(name));
+            complete = complete && call;
+        };
+        find(calls.create, "TessBaseAPICreate");
+        find(calls.destroy, "TessBaseAPIDelete");
+        find(calls.init, "TessBaseAPIInit2");
+        find(calls.setPageSegMode, "TessBaseAPISetPageSegMode");
+        find(calls.setImage, "TessBaseAPISetImage");
+        find(calls.detectOrientationScript, "TessBaseAPIDetectOrientationScript");
+        find(calls.recognize, "TessBaseAPIRecognize");
+        find(calls.iterator, "TessBaseAPIGetIterator");
+        find(calls.lineText, "TessResultIteratorGetUTF8Text");
+        find(calls.next, "TessResultIteratorNext");
+        find(calls.deleteIterator, "TessResultIteratorDelete");
+        find(calls.deleteText, "TessDeleteText");
+        find(calls.clear, "TessBaseAPIClear");
+        if (!complete) {
+            qCWarning(ocrLog) << "text recognition library lacks calls it should have";
+            return std::nullopt;
+        }
+        return calls;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
 // One engine a language set, loaded on first use; the mutex also keeps reads one at a time,
 // since an engine is not to be shared between threads.
 QMutex engineLock;
 
-tesseract::TessBaseAPI* engineFor(const QByteArray& languages,
-                                  tesseract::OcrEngineMode mode = tesseract::OEM_LSTM_ONLY) {
-    static std::map<QByteArray, std::unique_ptr<tesseract::TessBaseAPI>> engines;
+TessBaseAPI* engineFor(const Tesseract& tess, const QByteArray& languages,
+                       TessOcrEngineMode mode = tesseract::OEM_LSTM_ONLY) {
+    struct Delete {
+        const Tesseract* tess;
+        void operator()(TessBaseAPI* engine) const { tess->destroy(engine); }
+    };
+    static std::map<QByteArray, std::unique_ptr<TessBaseAPI, Delete>> engines;
     auto found = engines.find(languages);
     if (found != engines.end()) return found->second.get();
-    auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(nullptr, languages.constData(), mode) != 0) {
+    std::unique_ptr<TessBaseAPI, Delete> engine(tess.create(), Delete{&tess});
+    if (tess.init(engine.get(), nullptr, languages.constData(), mode) != 0) {
         qCWarning(ocrLog) << "text recognition could not load" << languages;
         return nullptr;
     }
@@ -33,19 +92,20 @@ tesseract::TessBaseAPI* engineFor(const QByteArray& languages,
 // The page turned so that its text stands upright, as Tesseract's orientation check sees it.
 // The check needs an engine of its own on the orientation model: a reading engine answers it
 // with a confident wrong turn.
-QImage upright(const QImage& picture) {
-    tesseract::TessBaseAPI* engine = engineFor("osd", tesseract::OEM_TESSERACT_ONLY);
+QImage upright(const Tesseract& tess, const QImage& picture) {
+    TessBaseAPI* engine = engineFor(tess, "osd", tesseract::OEM_TESSERACT_ONLY);
     if (!engine) return picture;
     int degrees = 0;
     float confidence = 0;
     const char* scriptName = nullptr;
     float scriptConfidence = 0;
-    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
-    engine->SetImage(picture.constBits(), picture.width(), picture.height(), 4,
-                     int(picture.bytesPerLine()));
-    const bool found =
-        engine->DetectOrientationScript(&degrees, &confidence, &scriptName, &scriptConfidence);
-    engine->Clear();
+    tess.setPageSegMode(engine, tesseract::PSM_OSD_ONLY);
+    tess.setImage(engine, picture.constBits(), picture.width(), picture.height(), 4,
+                  int(picture.bytesPerLine()));
+    const bool found = tess.detectOrientationScript(engine, &degrees, &confidence, &scriptName,
+                                                    &scriptConfidence) != 0;
+    if (scriptName) tess.deleteText(scriptName);
+    tess.clear(engine);
     // A weak guess leaves the page as it is. A clear page turned either way is told with a
     // confidence near 2, an unclear one well below.
     if (!found || degrees % 360 == 0 || confidence < 1.5) return picture;
@@ -79,30 +139,32 @@ TextReader::readNow(const QImage& image, const QMap<QString, QString>& options) 
         options.value(QStringLiteral("language_type")) == QLatin1String("ENG") ? "eng"
                                                                                : "chi_sim+eng";
     QMutexLocker locker(&engineLock);
-    tesseract::TessBaseAPI* engine = engineFor(languages);
+    const Tesseract* tess = tesseractLibrary();
+    TessBaseAPI* engine = tess ? engineFor(*tess, languages) : nullptr;
     if (!engine)
         return {std::nullopt,
                 Failure{kEngineUnavailable, QStringLiteral("text recognition is not installed")}};
 
     QImage picture = image.convertToFormat(QImage::Format_RGBA8888);
     if (options.value(QStringLiteral("detect_direction")) == QLatin1String("true"))
-        picture = upright(picture).convertToFormat(QImage::Format_RGBA8888);
-    engine->SetPageSegMode(tesseract::PSM_AUTO);
-    engine->SetImage(picture.constBits(), picture.width(), picture.height(), 4,
-                     int(picture.bytesPerLine()));
+        picture = upright(*tess, picture).convertToFormat(QImage::Format_RGBA8888);
+    tess->setPageSegMode(engine, tesseract::PSM_AUTO);
+    tess->setImage(engine, picture.constBits(), picture.width(), picture.height(), 4,
+                   int(picture.bytesPerLine()));
     QJsonArray lines;
-    if (engine->Recognize(nullptr) == 0) {
-        std::unique_ptr<tesseract::ResultIterator> it(engine->GetIterator());
-        if (it) {
+    if (tess->recognize(engine, nullptr) == 0) {
+        if (TessResultIterator* it = tess->iterator(engine)) {
             do {
-                std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                char* text = tess->lineText(it, tesseract::RIL_TEXTLINE);
                 if (!text) continue;
-                const QString line = QString::fromUtf8(text.get()).trimmed();
+                const QString line = QString::fromUtf8(text).trimmed();
+                tess->deleteText(text);
                 if (!line.isEmpty()) lines.append(QJsonObject{{QStringLiteral("words"), line}});
-            } while (it->Next(tesseract::RIL_TEXTLINE));
+            } while (tess->next(it, tesseract::RIL_TEXTLINE));
+            tess->deleteIterator(it);
         }
     }
-    engine->Clear();
+    tess->clear(engine);
     return {QJsonObject{{QStringLiteral("words_result"), lines},
                         {QStringLiteral("words_result_num"), lines.size()}},
             std::nullopt};
