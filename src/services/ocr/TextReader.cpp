@@ -104,7 +104,6 @@ QImage upright(const Tesseract& tess, const QImage& picture) {
                   int(picture.bytesPerLine()));
     const bool found = tess.detectOrientationScript(engine, &degrees, &confidence, &scriptName,
                                                     &scriptConfidence) != 0;
-    if (scriptName) tess.deleteText(scriptName);
     tess.clear(engine);
     // A weak guess leaves the page as it is. A clear page turned either way is told with a
     // confidence near 2, an unclear one well below.
