@@ -104,8 +104,11 @@ protected:
 
     void makeView() {
         view = engine->createWebView(&window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
+        auto* layout = qobject_cast<QVBoxLayout*>(window.layout());
+        if (!layout) {
+            layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
         layout->addWidget(view->widget());
         platform::WebView* v = view.get();
         QObject::connect(v, &platform::WebView::loadStarted, v,

@@ -133,6 +133,32 @@ TEST_F(EngineTest, BridgeReachesEveryFrameBeforeThePageScriptsAndKeepsItsTokenSe
     EXPECT_TRUE(logged.filter(engine->token()).isEmpty());
 }
 
+// Messages are told inside the engine's own call, so that an answer leaves at once; a receiver
+// may still close the view there, and the engine goes on.
+TEST_F(EngineTest, AReceiverMayCloseTheViewThatToldIt) {
+    server.route("/", [](const HttpRequest&) {
+        return html("<script>for (let i = 0; i < 3; ++i) "
+                    "window.webkit.messageHandlers.native.postMessage(i);</script>");
+    });
+    view->addMessageHandler(QStringLiteral("native"));
+    platform::WebView* closing = view.get();
+    int told = 0;
+    QObject::connect(closing, &platform::WebView::scriptMessage, closing, [&] {
+        ++told;
+        view->runJavaScript(QStringLiteral("window.answered = true"));
+        view.reset();
+    });
+    closing->load(server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return !view; }));
+
+    seen = {};
+    makeView();
+    view->addMessageHandler(QStringLiteral("native"));
+    ASSERT_TRUE(loadAndWait(server.url("/")));
+    ASSERT_TRUE(waitUntil([&] { return seen.messages.size() == 3; }));
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(EngineTest, LoadEventsInThePhonesTerms) {
     server.route("/", [](const HttpRequest&) { return html("<title>Home</title>home"); });
     server.route("/missing", [](const HttpRequest&) {

@@ -106,8 +106,9 @@ private:
 ///
 /// A script panel is the one place where the main thread waits: the engine asks for the answer
 /// inside its call, so the page runs a nested loop until the panel is answered. When the owner
-/// goes meanwhile, the page is orphaned: the loop ends, the script gets "no", and the page
-/// deletes itself once the engine's call has returned.
+/// goes meanwhile, or while it handles a bridge line, the page is orphaned: a waiting panel's
+/// loop ends and its script gets "no", and the page deletes itself once the engine's call has
+/// returned.
 class EnginePage : public QWebEnginePage {
 public:
     EnginePage(EngineWebView& owner, QWebEngineProfile* profile)
@@ -117,6 +118,7 @@ public:
     /// its own life.
     bool orphan() {
         m_owner = nullptr;
+        if (m_inConsoleCall) return true;
         if (!m_panelLoop) return false;
         m_panelLoop->quit();
         return true;
@@ -144,7 +146,18 @@ protected:
 
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int line, const QString&) override {
-        if (!m_owner || m_owner->takeBridgeLine(message)) return;
+        if (!m_owner) return;
+        // A bridge line is handled at once, so that an answer leaves for the page without
+        // waiting for the event loop. Its receivers may close the view meanwhile: the page
+        // then outlives its owner until this call has returned.
+        m_inConsoleCall = true;
+        const bool bridgeLine = m_owner->takeBridgeLine(message);
+        m_inConsoleCall = false;
+        if (!m_owner) {
+            deleteLater();
+            return;
+        }
+        if (bridgeLine) return;
         // The page's own lines, without their source address: it may carry a query.
         if (level == ErrorMessageLevel)
             qCWarning(lcPageConsole, "page error (line %d): %s", line, qUtf8Printable(message));
@@ -195,6 +208,7 @@ private:
 
     EngineWebView* m_owner;
     QEventLoop* m_panelLoop = nullptr;
+    bool m_inConsoleCall = false;
 };
 
 EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
@@ -450,10 +464,7 @@ bool EngineWebView::takeBridgeLine(const QString& message) {
     }
     const QString handler = record.value(QLatin1String("handler")).toString();
     if (!m_handlers.contains(handler)) return true;
-    // Told from the event loop, so that a receiver may close this view.
-    const QVariant body = record.value(QLatin1String("body")).toVariant();
-    QMetaObject::invokeMethod(
-        this, [this, handler, body] { Q_EMIT scriptMessage(handler, body); }, Qt::QueuedConnection);
+    Q_EMIT scriptMessage(handler, record.value(QLatin1String("body")).toVariant());
     return true;
 }
 
