@@ -42,8 +42,7 @@ const Tesseract* tesseractLibrary() {
         Tesseract calls;
         bool complete = true;
         auto find = [&](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(
-                library.resolve(name));
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
             complete = complete && call;
         };
         find(calls.create, "TessBaseAPICreate");
