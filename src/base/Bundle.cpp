@@ -44,6 +44,11 @@ QString Bundle::resourcePath(const QString& name) const {
     return QFile::exists(shell) ? shell : QString();
 }
 
+QImage Bundle::image(const QString& name) const {
+    const QString path = resourcePath(name);
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
 const QVariantMap& Bundle::infoDictionary() const {
     static std::mutex mutex;
     std::lock_guard lock(mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
@@ -18,6 +19,9 @@ public:
     /// Path of `name` (such as "Setting.txt" or "LocalResource/replace.txt"): the bundle's
     /// file, else the shell's resource of that name, else empty.
     QString resourcePath(const QString& name) const;
+    /// The picture at resourcePath(name); a null picture when there is none. (Reading an
+    /// empty path would make the image reader load every format it knows to guess at it.)
+    QImage image(const QString& name) const;
     /// The bundle's own file only; empty when the bundle has none of that name.
     QString bundleFilePath(const QString& name) const;
 

@@ -28,11 +28,6 @@ QString entryText(const QVariantMap& entry, const char* key) {
     return setting::text(entry.value(QString::fromLatin1(key)));
 }
 
-QImage bundleImage(const QString& name) {
-    if (name.isEmpty()) return {};
-    return QImage(Bundle::main().resourcePath(name));
-}
-
 // "forever" comes as text, number or boolean.
 bool foreverFlag(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) return value.toBool();
@@ -208,7 +203,8 @@ void GXViewController::viewDidLoad() {
     const double alpha = settings::number(QStringLiteral("TabbarAlpha"));
     const QString background = text("tabBackgroundType");
     if (background == QLatin1String("1")) {
-        m_tabBarView->setImage(imageChangeAlpha(alpha, bundleImage(text("tabBackgroundImage"))));
+        m_tabBarView->setImage(
+            imageChangeAlpha(alpha, Bundle::main().image(text("tabBackgroundImage"))));
         m_tabAlpha = alpha;
     } else if (background == QLatin1String("0")) {
         m_tabAlpha = alpha;
@@ -288,8 +284,8 @@ void GXViewController::viewDidLoad() {
 
 GXCustomButton* GXViewController::creatButton(const ButtonDataModel& item, int index) {
     auto* button = new GXCustomButton(m_tabBarView);
-    button->normalImage = bundleImage(item.btn_default_pic);
-    button->selectedImage = bundleImage(item.btn_selected_pic);
+    button->normalImage = Bundle::main().image(item.btn_default_pic);
+    button->selectedImage = Bundle::main().image(item.btn_selected_pic);
     button->setText(item.btn_txt);
     button->normalTitleColour = item.btn_text_defaultcolor;
     button->selectedTitleColour = item.btn_text_selectedcolor;
@@ -437,7 +433,7 @@ void GXViewController::setButtonImage(GXCustomButton* button, bool selected, con
         button->property(selected ? "selectedImageRequest" : "imageRequest").toInt() + 1;
     button->setProperty(selected ? "selectedImageRequest" : "imageRequest", generation);
     if (!name.startsWith(QLatin1String("http"))) {
-        slot = bundleImage(name);
+        slot = Bundle::main().image(name);
         button->update();
         return;
     }
@@ -500,7 +496,7 @@ void GXViewController::restoreTabBarLook(bool addressChange) {
     const bool colour = type == QLatin1String("0");
     auto lastingImage = [this] {
         m_tabBarView->setImage(
-            imageChangeAlpha(m_tabAlpha, bundleImage(text("tabBackgroundImage"))));
+            imageChangeAlpha(m_tabAlpha, Bundle::main().image(text("tabBackgroundImage"))));
     };
     if (changeTabbarAlpha && (image || colour)) {
         if (image && tabForeverColor) {
@@ -635,7 +631,8 @@ void GXViewController::changeTabbarBgColor(const QVariantMap& userInfo) {
         shown.setAlphaF(float(alpha));
         m_tabBarView->setBackgroundColor(shown);
     } else {
-        m_tabBarView->setImage(imageChangeAlpha(alpha, bundleImage(text("tabBackgroundImage"))));
+        m_tabBarView->setImage(
+            imageChangeAlpha(alpha, Bundle::main().image(text("tabBackgroundImage"))));
     }
 }
 

@@ -119,10 +119,10 @@ void RootNavigationContoller::btnClick() {
             return setting::text(item.value(QString::fromLatin1(key)));
         };
         const QString imageName = member("floatMenuItemImage");
-        const QImage image = imageName.isEmpty()
-                                 ? QImage()
-                                 : QImage(Bundle::main().resourcePath(
-                                       imageName.contains('.') ? imageName : imageName + ".png"));
+        const QImage image =
+            imageName.isEmpty()
+                ? QImage()
+                : Bundle::main().image(imageName.contains('.') ? imageName : imageName + ".png");
         // A missing function or script travels as empty text.
         const QVariantMap userInfo{
             {QStringLiteral("floatMenuItemFunction"), member("floatMenuItemFunction")},

@@ -33,7 +33,7 @@ IntroductionView::IntroductionView(const QStringList& images, QWidget* button, Q
     : QWidget(parent), m_imageArray(images), m_enterButton(button) {
     m_enterType = settings::text(QStringLiteral("enterType"));
     for (const QString& name : m_imageArray)
-        m_pages.append(QImage(Bundle::main().resourcePath(name)));
+        m_pages.append(Bundle::main().image(name));
     if (auto* given = qobject_cast<QAbstractButton*>(button)) {
         given->setParent(this);
         connect(given, &QAbstractButton::clicked, this, &IntroductionView::enterApp);

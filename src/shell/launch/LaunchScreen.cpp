@@ -103,7 +103,7 @@ bool LaunchScreen::setIntroductionView() {
 
 void LaunchScreen::showLaunchImage() {
     m_image = new PictureLayer(this);
-    m_image->setImage(QImage(Bundle::main().resourcePath(QStringLiteral("MyNewlauchImg.png"))));
+    m_image->setImage(Bundle::main().image(QStringLiteral("MyNewlauchImg.png")));
     m_image->setGeometry(rect());
     m_image->show();
     note(QStringLiteral("show"), QStringLiteral("image"));
