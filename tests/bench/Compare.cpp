@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrlQuery>
 #include <algorithm>
@@ -24,7 +25,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kRounds = 200;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 const char* kPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
 new Image().src = '/first';
@@ -57,7 +58,7 @@ qint64 mainThreadSwitches(qint64 pid) {
 }
 
 // Waits for the page's two beacons, then measures memory and idle wake-ups.
-std::optional<Sample> measure(LoopbackServer& server, qint64 pid, const QElapsedTimer& started) {
+std::optional<Sample> measure(LoopbackServer& server, qint64 pid) {
     Sample sample;
     if (!waitUntil([&] { return server.requestCount("/first") > 0; }, 60000)) return std::nullopt;
     if (!waitUntil([&] { return server.requestCount("/rtt") > 0; }, 60000)) return std::nullopt;
@@ -67,7 +68,6 @@ std::optional<Sample> measure(LoopbackServer& server, qint64 pid, const QElapsed
                                      .queryItemValue(QStringLiteral("us"))
                                      .toDouble();
     }
-    Q_UNUSED(started)
     sample.memoryMb = bench::treeMemoryMb(pid);
     waitUntil([] { return false; }, 1000);
     const qint64 before = mainThreadSwitches(pid);
@@ -91,26 +91,10 @@ LoopbackServer* makeServer(QElapsedTimer* started, double* firstScriptMs) {
     return server;
 }
 
-std::optional<Sample> runShell() {
-    QElapsedTimer started;
-    double first = 0;
-    std::unique_ptr<LoopbackServer> server(makeServer(&started, &first));
-    RunningApp::Config config;
-    config.settings = {
-        {QStringLiteral("MainUrl"), server->url(QStringLiteral("/page")).toString()}};
-    RunningApp app(config);
-    started.start();
-    if (!app.start()) return std::nullopt;
-    auto sample = measure(*server, app.processId(), started);
-    if (sample) sample->firstScriptMs = first;
-    app.stop();
-    return sample;
-}
-
-std::optional<Sample> runBare() {
-    QElapsedTimer started;
-    double first = 0;
-    std::unique_ptr<LoopbackServer> server(makeServer(&started, &first));
+// Starts a program the same way for both sides (no harness pings or journal while it comes
+// up), waits for the page's beacons, then ends it.
+std::optional<Sample> launch(const QString& program, const QStringList& arguments,
+                             LoopbackServer& server, QElapsedTimer& started, const double& first) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
@@ -118,14 +102,47 @@ std::optional<Sample> runBare() {
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                QStringLiteral("--disable-gpu --touch-events=enabled"));
     process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     started.start();
-    process.start(QStringLiteral(APPSHELL_BARE_VIEW),
-                  {server->url(QStringLiteral("/page")).toString()});
-    auto sample = measure(*server, process.processId(), started);
+    process.start(program, arguments);
+    auto sample = measure(server, process.processId());
     if (sample) sample->firstScriptMs = first;
     ::kill(pid_t(process.processId()), SIGTERM);
-    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
+    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
     return sample;
+}
+
+std::optional<Sample> runShell() {
+    QElapsedTimer started;
+    double first = 0;
+    std::unique_ptr<LoopbackServer> server(makeServer(&started, &first));
+    // The bundle as the tests write it, on the simulated device.
+    RunningApp::Config config;
+    config.settings = {
+        {QStringLiteral("MainUrl"), server->url(QStringLiteral("/page")).toString()}};
+    RunningApp app(config);
+    QTemporaryDir folder;
+    const QString device = folder.filePath(QStringLiteral("device.json"));
+    QFile file(device);
+    if (!file.open(QIODevice::WriteOnly) || file.write(R"({"network": "wifi"})") < 0)
+        return std::nullopt;
+    file.close();
+    return launch(QStringLiteral(APPSHELL_BINARY),
+                  {QStringLiteral("--bundle"), app.bundleDirectory(), QStringLiteral("--data"),
+                   app.dataDirectory(), QStringLiteral("--device"), device},
+                  *server, started, first);
+}
+
+std::optional<Sample> runBare() {
+    QElapsedTimer started;
+    double first = 0;
+    std::unique_ptr<LoopbackServer> server(makeServer(&started, &first));
+    return launch(QStringLiteral(APPSHELL_BARE_VIEW),
+                  {server->url(QStringLiteral("/page")).toString()}, *server, started, first);
 }
 
 double median(std::vector<double> values) {
@@ -138,7 +155,10 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::vector<Sample> shell, bare;
-    for (int i = 0; i < kRuns; ++i) {
+    const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0
+                         ? qEnvironmentVariableIntValue("BENCH_RUNS")
+                         : kRuns;
+    for (int i = 0; i < runs; ++i) {
         auto b = runBare();
         auto s = runShell();
         if (!b || !s) {
@@ -148,6 +168,11 @@ int main(int argc, char** argv) {
         }
         bare.push_back(*b);
         shell.push_back(*s);
+        std::fprintf(stderr, "run %d: first script %.1f / %.1f ms, round trip %.0f / %.0f us\n",
+                     i + 1, b->firstScriptMs, s->firstScriptMs, b->roundTripUs, s->roundTripUs);
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::fprintf(stderr, "run %d: first %.1f / %.1f ms, rtt %.0f / %.0f us\n", i,
+                         b->firstScriptMs, s->firstScriptMs, b->roundTripUs, s->roundTripUs);
     }
     struct Row {
         const char* name;
