@@ -51,6 +51,8 @@ for file in "$bin" "$prefix/bin/appshell-pack" "$example/Setting.txt" "$example/
 done
 [[ ! -e $example/CMakeFiles && ! -e $example/.packed ]] || fail "build files were installed"
 if readelf -d "$bin" | grep -qF "$build_dir"; then fail "the program's run path names the build"; fi
+# Video is a module loaded on first use; the program itself does not link the media libraries.
+if readelf -d "$bin" | grep -q Multimedia; then fail "the program links Qt Multimedia"; fi
 
 # A bare environment: no build paths, no Qt or engine variables but the headless ones.
 bare=(env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home/data"
@@ -86,6 +88,19 @@ port=$(grep -o 'port [0-9]*' "$work/server.log" | head -n 1 | cut -d' ' -f2)
 run "$bin" --data "$data" --send open-url "exampleapp://url=http://127.0.0.1:$port/index.html" \
     >/dev/null 2>&1 || fail "the open-url event failed"
 wait_for 'grep -q "GET /answer?version=1.0.0 " "$work/server.log"'
+
+# A video, played in the native player, comes through the installed media module.
+cp "$example/demo.mp4" "$work/site/demo.mp4"
+cat >"$work/site/video.html" <<PAGE
+<html><body><script>
+ZVTJSBridge({methodName: 'playVideo', videoUrl: 'http://127.0.0.1:$port/demo.mp4', title: 'demo'});
+</script></body></html>
+PAGE
+run "$bin" --data "$data" --send open-url "exampleapp://url=http://127.0.0.1:$port/video.html" \
+    >/dev/null 2>&1 || fail "the open-url event failed"
+wait_for 'grep -q "GET /demo.mp4 " "$work/server.log"'
+grep -q "$prefix/.*/libappshell_media.so" "/proc/$app_pid/maps" ||
+    fail "the video did not play through the installed media module"
 
 # Asked to end, the program ends cleanly.
 kill -TERM "$app_pid"

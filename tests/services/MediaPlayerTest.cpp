@@ -72,12 +72,13 @@ TEST_F(PlayerHost, OnCellularItWaitsAtTheStartUntilTheUserAgrees) {
 
     // The pause holds through loading: the video stays at its start.
     VideoPlayerView* view = player->playerView();
+    ASSERT_NE(view->player(), nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return view->player()->mediaStatus() == QMediaPlayer::LoadedMedia ||
-               view->player()->mediaStatus() == QMediaPlayer::BufferedMedia;
+        return view->player()->status() == platform::MediaStatus::Loaded ||
+               view->player()->status() == platform::MediaStatus::Buffered;
     }));
     waitUntil([] { return false; }, 400);
-    EXPECT_NE(view->player()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_NE(view->player()->playbackState(), platform::PlaybackState::Playing);
     EXPECT_EQ(view->player()->position(), 0);
     const int framesWhilePaused = view->framesReceived();
 

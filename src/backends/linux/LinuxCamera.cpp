@@ -1,12 +1,7 @@
 #include "backends/linux/LinuxCamera.h"
 
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QThread>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 LinuxCamera::LinuxCamera() : m_thread(std::make_unique<QThread>()) {
     m_thread->setObjectName(QStringLiteral("camera"));
@@ -19,24 +14,24 @@ LinuxCamera::LinuxCamera() : m_thread(std::make_unique<QThread>()) {
 LinuxCamera::~LinuxCamera() {
     stopOnThisThread();
     m_session.reset();
-    m_camera.reset();
-    m_sink.reset();
     m_thread->quit();
     m_thread->wait();
 }
 
-QCameraDevice LinuxCamera::deviceAt(platform::CameraPosition position) {
-    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-    const QCameraDevice::Position wanted = position == platform::CameraPosition::Front
-                                               ? QCameraDevice::FrontFace
-                                               : QCameraDevice::BackFace;
-    for (const QCameraDevice& input : inputs)
-        if (input.position() == wanted) return input;
-    return inputs.isEmpty() ? QCameraDevice() : QMediaDevices::defaultVideoInput();
+QByteArray LinuxCamera::deviceAt(platform::CameraPosition position) {
+    platform::MediaKit* media = platform::media();
+    if (!media) return {};
+    const std::vector<platform::CameraInput> inputs = media->cameraInputs();
+    const platform::CameraFacing wanted = position == platform::CameraPosition::Front
+                                              ? platform::CameraFacing::Front
+                                              : platform::CameraFacing::Back;
+    for (const platform::CameraInput& input : inputs)
+        if (input.facing == wanted) return input.id;
+    return inputs.empty() ? QByteArray() : media->defaultCameraInput();
 }
 
 bool LinuxCamera::isAvailable(platform::CameraPosition position) const {
-    return !deviceAt(position).isNull();
+    return !deviceAt(position).isEmpty();
 }
 
 platform::CameraAuthorization LinuxCamera::authorizationStatus() const {
@@ -54,32 +49,26 @@ void LinuxCamera::requestAccess(std::function<void(bool granted)> done) {
 }
 
 void LinuxCamera::start(platform::CameraPosition position) {
-    const QCameraDevice device = deviceAt(position);
-    if (device.isNull()) return;
+    const QByteArray device = deviceAt(position);
+    if (device.isEmpty()) return;
     stopOnThisThread();
     m_position = position;
     if (!m_session) {
-        m_session = std::make_unique<QMediaCaptureSession>();
-        m_sink = std::make_unique<QVideoSink>();
-        m_session->setVideoSink(m_sink.get());
-        // The sink may speak from the decoder's thread: the frame is only handed on here.
-        connect(
-            m_sink.get(), &QVideoSink::videoFrameChanged, m_worker,
-            [this](const QVideoFrame& frame) { convert(frame); }, Qt::DirectConnection);
+        m_session = platform::media()->createCameraSession();
+        // Frames may come on the decoder's thread: each is only handed on here.
+        m_session->onFrame = [this](const platform::MediaFramePtr& frame) { convert(frame); };
     }
-    m_camera = std::make_unique<QCamera>(device);
-    m_session->setCamera(m_camera.get());
     m_running = true;
-    m_camera->start();
+    if (!m_session->start(device)) m_running = false;
 }
 
-void LinuxCamera::convert(const QVideoFrame& frame) {
+void LinuxCamera::convert(const platform::MediaFramePtr& frame) {
     if (!m_running || m_converting.exchange(true)) return;
     const bool front = m_position == platform::CameraPosition::Front;
     QMetaObject::invokeMethod(
         m_worker,
         [this, frame, front] {
-            QImage image = frame.toImage();
+            QImage image = frame->toImage();
             if (!image.isNull() && m_running) {
                 if (front) image = image.mirrored(true, false);
                 Q_EMIT frameCaptured(image.convertToFormat(QImage::Format_RGB32));
@@ -96,48 +85,35 @@ void LinuxCamera::stop() {
     QMetaObject::invokeMethod(
         this,
         [self] {
-            if (self && !self->m_running && self->m_camera) self->m_camera->stop();
+            if (self && !self->m_running && self->hasCamera()) self->m_session->stop();
         },
         Qt::QueuedConnection);
 }
 
 void LinuxCamera::stopOnThisThread() {
     m_running = false;
-    if (m_camera) {
-        m_camera->setTorchMode(QCamera::TorchOff);
-        m_camera->stop();
+    if (hasCamera()) {
+        m_session->setTorchOn(false);
+        m_session->stop();
     }
 }
 
 bool LinuxCamera::hasTorch() const {
-    return m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn);
+    return hasCamera() && m_session->isTorchSupported();
 }
 
 bool LinuxCamera::isTorchOn() const {
-    return m_camera && m_camera->torchMode() == QCamera::TorchOn;
+    return hasCamera() && m_session->isTorchOn();
 }
 
 void LinuxCamera::setTorchOn(bool on) {
-    if (hasTorch()) m_camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    if (hasTorch()) m_session->setTorchOn(on);
 }
 
 platform::FlashMode LinuxCamera::flashMode() const {
-    if (!m_camera) return platform::FlashMode::Off;
-    switch (m_camera->flashMode()) {
-    case QCamera::FlashOn:
-        return platform::FlashMode::On;
-    case QCamera::FlashAuto:
-        return platform::FlashMode::Auto;
-    case QCamera::FlashOff:
-        break;
-    }
-    return platform::FlashMode::Off;
+    return hasCamera() ? m_session->flashMode() : platform::FlashMode::Off;
 }
 
 void LinuxCamera::setFlashMode(platform::FlashMode mode) {
-    if (!m_camera) return;
-    const QCamera::FlashMode flash = mode == platform::FlashMode::On     ? QCamera::FlashOn
-                                     : mode == platform::FlashMode::Auto ? QCamera::FlashAuto
-                                                                         : QCamera::FlashOff;
-    if (m_camera->isFlashModeSupported(flash)) m_camera->setFlashMode(flash);
+    if (hasCamera() && m_session->isFlashModeSupported(mode)) m_session->setFlashMode(mode);
 }

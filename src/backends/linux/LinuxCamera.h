@@ -1,18 +1,16 @@
 #pragma once
 
 #include "platform/Camera.h"
+#include "platform/Media.h"
 
-#include <QCameraDevice>
 #include <atomic>
 #include <memory>
 
-class QCamera;
-class QMediaCaptureSession;
 class QThread;
-class QVideoSink;
 
-/// The machine's own camera through Qt Multimedia. A machine without one has no camera at
-/// either position. Linux asks no permission: a camera that is there may be used.
+/// The machine's own camera, through the media module. A machine without one (or without the
+/// module) has no camera at either position. Linux asks no permission: a camera that is there
+/// may be used.
 class LinuxCamera : public platform::Camera {
     Q_OBJECT
 public:
@@ -36,13 +34,12 @@ public:
 
 private:
     /// The device at `position`; a machine's only camera serves either.
-    static QCameraDevice deviceAt(platform::CameraPosition position);
+    static QByteArray deviceAt(platform::CameraPosition position);
     void stopOnThisThread();
-    void convert(const class QVideoFrame& frame);
+    void convert(const platform::MediaFramePtr& frame);
+    bool hasCamera() const { return m_session && m_session->hasCamera(); }
 
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QVideoSink> m_sink;
+    std::unique_ptr<platform::CameraSession> m_session;
     platform::CameraPosition m_position = platform::CameraPosition::Back;
     std::atomic<bool> m_running{false};
     /// A frame is being turned into an image; frames that come meanwhile are dropped.

@@ -1,15 +1,15 @@
 #include "services/media/VideoPlayerView.h"
 
-#include <QAudioOutput>
-#include <QMediaMetaData>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
-#include <QVideoSink>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(videoLog, "appshell.services.video")
 
 namespace {
 
@@ -22,58 +22,58 @@ QString clock(qint64 milliseconds) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool loading(QMediaPlayer::MediaStatus status) {
-    return status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::StalledMedia ||
-           status == QMediaPlayer::BufferingMedia;
+bool loading(platform::MediaStatus status) {
+    return status == platform::MediaStatus::Loading || status == platform::MediaStatus::Stalled ||
+           status == platform::MediaStatus::Buffering;
 }
+
+const QString kFailed = QStringLiteral("视频加载失败");
 
 } // namespace
 
 VideoPlayerView::VideoPlayerView(QWidget* parent)
     : QWidget(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_audio(new QAudioOutput(this))
-    , m_sink(new QVideoSink(this))
     , m_back(new QToolButton(this))
     , m_seek(new QSlider(Qt::Horizontal, this))
     , m_spinner(new QTimer(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_player->setAudioOutput(m_audio);
-    m_player->setVideoSink(m_sink);
-
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        if (!frame.isValid()) return;
-        // Converted only when painted: the decoder's threads did the work, this keeps a handle.
-        m_frame = frame;
-        ++m_frames;
-        update();
-    });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                // A pause asked for while loading wins over the player's own start.
-                if (!m_wantPlaying && m_player->playbackState() == QMediaPlayer::PlayingState)
-                    m_player->pause();
-                if (status == QMediaPlayer::EndOfMedia) m_wantPlaying = false;
-                updateControls();
-            });
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString&) {
-                m_error = QStringLiteral("视频加载失败");
-                updateControls();
-            });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] {
-        if (!m_wantPlaying && m_player->playbackState() == QMediaPlayer::PlayingState)
-            m_player->pause();
-        updateControls();
-    });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-        m_seek->setRange(0, int(duration));
-        update();
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        if (!m_seeking) m_seek->setValue(int(position));
-        update();
-    });
+    if (platform::MediaKit* media = platform::media())
+        m_player = media->createPlayer(platform::PlayerOutputs::SoundAndPicture);
+    if (m_player) {
+        m_player->onFrame = [this](const platform::MediaFramePtr& frame) {
+            // Converted only when painted: the decoder's threads did the work, this keeps a
+            // handle.
+            m_frame = frame;
+            ++m_frames;
+            update();
+        };
+        m_player->onStatusChanged = [this](platform::MediaStatus status) {
+            // A pause asked for while loading wins over the player's own start.
+            if (!m_wantPlaying && m_player->playbackState() == platform::PlaybackState::Playing)
+                m_player->pause();
+            if (status == platform::MediaStatus::Ended) m_wantPlaying = false;
+            updateControls();
+        };
+        m_player->onError = [this](const QString&) {
+            m_error = kFailed;
+            updateControls();
+        };
+        m_player->onPlaybackStateChanged = [this](platform::PlaybackState) {
+            if (!m_wantPlaying && m_player->playbackState() == platform::PlaybackState::Playing)
+                m_player->pause();
+            updateControls();
+        };
+        m_player->onDurationChanged = [this](qint64 duration) {
+            m_seek->setRange(0, int(duration));
+            update();
+        };
+        m_player->onPositionChanged = [this](qint64 position) {
+            if (!m_seeking) m_seek->setValue(int(position));
+            update();
+        };
+    } else {
+        m_error = kFailed;
+    }
 
     m_back->setText(QStringLiteral("‹"));
     m_back->setAccessibleName(QStringLiteral("返回"));
@@ -88,11 +88,12 @@ VideoPlayerView::VideoPlayerView(QWidget* parent)
         " border-radius: 7px; }"));
     // The picture follows the finger while seeking.
     connect(m_seek, &QSlider::sliderPressed, this, [this] { m_seeking = true; });
-    connect(m_seek, &QSlider::sliderMoved, this,
-            [this](int position) { m_player->setPosition(position); });
+    connect(m_seek, &QSlider::sliderMoved, this, [this](int position) {
+        if (m_player) m_player->setPosition(position);
+    });
     connect(m_seek, &QSlider::sliderReleased, this, [this] {
         m_seeking = false;
-        m_player->setPosition(m_seek->value());
+        if (m_player) m_player->setPosition(m_seek->value());
     });
 
     m_spinner->setInterval(80);
@@ -104,13 +105,21 @@ VideoPlayerView::VideoPlayerView(QWidget* parent)
 }
 
 VideoPlayerView::~VideoPlayerView() {
-    m_player->stop();
+    if (m_player) m_player->stop();
+    m_player.reset();
 }
 
 void VideoPlayerView::setVideoUrl(const QUrl& url) {
-    m_error.clear();
-    m_frame = QVideoFrame();
+    m_frame.reset();
     m_frames = 0;
+    if (!m_player) {
+        // No player on this machine: the address fails as one that cannot be played.
+        qCWarning(videoLog) << "no video player on this machine for" << url.toDisplayString();
+        m_error = kFailed;
+        updateControls();
+        return;
+    }
+    m_error.clear();
     m_player->setSource(url);
     if (m_wantPlaying) m_player->play();
     updateControls();
@@ -128,29 +137,31 @@ void VideoPlayerView::setPlaceholderImage(const QImage& image) {
 
 void VideoPlayerView::play() {
     m_wantPlaying = true;
-    if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia) m_player->setPosition(0);
-    m_player->play();
+    if (m_player) {
+        if (m_player->status() == platform::MediaStatus::Ended) m_player->setPosition(0);
+        m_player->play();
+    }
     updateControls();
 }
 
 void VideoPlayerView::pause() {
     m_wantPlaying = false;
-    m_player->pause();
+    if (m_player) m_player->pause();
     updateControls();
 }
 
 void VideoPlayerView::stop() {
     m_wantPlaying = false;
-    m_player->stop();
+    if (m_player) m_player->stop();
     updateControls();
 }
 
 QImage VideoPlayerView::currentFrame() const {
-    return m_frame.isValid() ? m_frame.toImage() : QImage();
+    return m_frame ? m_frame->toImage() : QImage();
 }
 
 void VideoPlayerView::updateControls() {
-    const bool busy = m_error.isEmpty() && loading(m_player->mediaStatus());
+    const bool busy = m_error.isEmpty() && m_player && loading(m_player->status());
     if (busy && !m_spinner->isActive()) m_spinner->start();
     if (!busy) m_spinner->stop();
     update();
@@ -167,7 +178,7 @@ void VideoPlayerView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
 
     // The picture, fitted into the view with its proportions kept.
-    const QImage picture = m_frame.isValid() ? m_frame.toImage() : m_placeholder;
+    const QImage picture = m_frame ? m_frame->toImage() : m_placeholder;
     if (!picture.isNull()) {
         const QSizeF fitted = QSizeF(picture.size()).scaled(size(), Qt::KeepAspectRatio);
         const QRectF target(
@@ -195,9 +206,9 @@ void VideoPlayerView::paintEvent(QPaintEvent*) {
     font.setPixelSize(12);
     painter.setFont(font);
     painter.drawText(QRect(12, height() - kBar, 56, kBar), Qt::AlignCenter,
-                     clock(m_player->position()));
+                     clock(m_player ? m_player->position() : 0));
     painter.drawText(QRect(width() - 68, height() - kBar, 56, kBar), Qt::AlignCenter,
-                     clock(m_player->duration()));
+                     clock(m_player ? m_player->duration() : 0));
 
     const QPointF centre = rect().center();
     if (!m_error.isEmpty()) {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QImage>
-#include <QMediaPlayer>
-#include <QVideoFrame>
-#include <QWidget>
+#include "platform/Media.h"
 
-class QAudioOutput;
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
 class QSlider;
 class QToolButton;
-class QVideoSink;
 class QTimer;
 
 /// A video with its controls drawn over it: back button and title at the top, play and pause
@@ -33,7 +32,8 @@ public:
     void stop();
     bool isPlaying() const { return m_wantPlaying; }
 
-    QMediaPlayer* player() const { return m_player; }
+    /// The player behind the view; nullptr when video cannot play on this machine.
+    platform::MediaPlayer* player() const { return m_player.get(); }
     /// Frames painted or received since the video was set.
     int framesReceived() const { return m_frames; }
     /// The last frame as a picture; null before the first.
@@ -52,13 +52,11 @@ private:
     void updateControls();
     QRectF playButtonRect() const;
 
-    QMediaPlayer* m_player;
-    QAudioOutput* m_audio;
-    QVideoSink* m_sink;
+    std::unique_ptr<platform::MediaPlayer> m_player;
     QToolButton* m_back;
     QSlider* m_seek;
     QTimer* m_spinner;
-    QVideoFrame m_frame;
+    platform::MediaFramePtr m_frame;
     QImage m_placeholder;
     QString m_title;
     QString m_error;

@@ -3,9 +3,9 @@
 #include "services/media/DownLoaderManager.h"
 #include "services/media/MediaTransfers.h"
 
+#include "platform/Media.h"
+
 #include <QFile>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -14,46 +14,59 @@ namespace media {
 
 namespace {
 
+// Holds a player for as long as a QObject would live: deleted later, or with its parent.
+struct PlayerHolder : QObject {
+    using QObject::QObject;
+    std::unique_ptr<platform::MediaPlayer> player;
+};
+
 void probeTracks(const QUrl& url, QObject* context, std::function<void(bool)> done, int timeoutMs) {
+    platform::MediaKit* media = platform::media();
+    if (!media) {
+        // Nothing here can play it, so nothing here takes it for a video.
+        QTimer::singleShot(0, context, [done = std::move(done)] {
+            if (done) done(false);
+        });
+        return;
+    }
     // The player decodes on its own threads; it is only asked for its tracks.
-    auto* player = new QMediaPlayer(context);
+    auto* holder = new PlayerHolder(context);
+    holder->player = media->createPlayer(platform::PlayerOutputs::None);
+    platform::MediaPlayer* player = holder->player.get();
     auto answered = std::make_shared<bool>(false);
-    auto finish = [player, answered, done = std::move(done)](bool video) {
+    auto finish = [holder, player, answered, done = std::move(done)](bool video) {
         if (*answered) return;
         *answered = true;
         player->stop();
-        player->deleteLater();
+        holder->deleteLater();
         if (done) done(video);
     };
-    auto hasVideo = [player] { return !player->videoTracks().isEmpty() || player->hasVideo(); };
+    auto hasVideo = [player] { return player->hasVideo(); };
     // A stream may report itself loaded before its tracks: give them a moment to follow.
-    auto* grace = new QTimer(player);
+    auto* grace = new QTimer(holder);
     grace->setSingleShot(true);
-    QObject::connect(grace, &QTimer::timeout, player, [finish] { finish(false); });
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
-                     [grace, hasVideo, finish](QMediaPlayer::MediaStatus status) {
-                         switch (status) {
-                         case QMediaPlayer::LoadedMedia:
-                         case QMediaPlayer::BufferingMedia:
-                         case QMediaPlayer::BufferedMedia:
-                             if (hasVideo()) return finish(true);
-                             if (!grace->isActive()) grace->start(3000);
-                             break;
-                         case QMediaPlayer::InvalidMedia:
-                         case QMediaPlayer::EndOfMedia:
-                             finish(false);
-                             break;
-                         default:
-                             break;
-                         }
-                     });
-    auto onTracks = [hasVideo, finish] {
+    QObject::connect(grace, &QTimer::timeout, holder, [finish] { finish(false); });
+    player->onStatusChanged = [grace, hasVideo, finish](platform::MediaStatus status) {
+        switch (status) {
+        case platform::MediaStatus::Loaded:
+        case platform::MediaStatus::Buffering:
+        case platform::MediaStatus::Buffered:
+            if (hasVideo()) return finish(true);
+            if (!grace->isActive()) grace->start(3000);
+            break;
+        case platform::MediaStatus::Invalid:
+        case platform::MediaStatus::Ended:
+            finish(false);
+            break;
+        default:
+            break;
+        }
+    };
+    player->onTracksChanged = [hasVideo, finish] {
         if (hasVideo()) finish(true);
     };
-    QObject::connect(player, &QMediaPlayer::tracksChanged, player, onTracks);
-    QObject::connect(player, &QMediaPlayer::hasVideoChanged, player, onTracks);
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [finish] { finish(false); });
-    QTimer::singleShot(timeoutMs, player, [finish] { finish(false); });
+    player->onError = [finish](const QString&) { finish(false); };
+    QTimer::singleShot(timeoutMs, holder, [finish] { finish(false); });
     player->setSource(url);
 }
 

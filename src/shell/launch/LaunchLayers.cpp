@@ -2,19 +2,25 @@
 
 #include "base/Journal.h"
 
-#include <QAudioOutput>
 #include <QBuffer>
-#include <QMediaPlayer>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
-#include <QVideoSink>
+
+Q_LOGGING_CATEGORY(launchVideoLog, "appshell.launch.video")
 
 namespace launch {
 
 namespace {
+
+struct PlayerHolder : QObject {
+    using QObject::QObject;
+    std::unique_ptr<platform::MediaPlayer> player;
+};
 
 void drawFilling(QPainter& painter, const QRect& area, const QImage& image, bool aspectFill) {
     if (image.isNull()) return;
@@ -83,14 +89,21 @@ VideoLayer::~VideoLayer() {
 
 void VideoLayer::play(const QString& path, const std::function<void()>& ready,
                       const std::function<void()>& failed) {
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_audio->setVolume(1.0);
-    m_player->setAudioOutput(m_audio);
-    m_sink = new QVideoSink(this);
-    m_player->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this, ready](const QVideoFrame& frame) {
-        if (!frame.isValid()) return;
+    platform::MediaKit* media = platform::media();
+    if (!media) {
+        // Fails the way a file that cannot play fails: later, through `failed`.
+        qCWarning(launchVideoLog) << "no video player on this machine for" << path;
+        QTimer::singleShot(0, this, [failed] {
+            if (failed) failed();
+        });
+        return;
+    }
+    auto* holder = new PlayerHolder(this);
+    holder->player = media->createPlayer(platform::PlayerOutputs::SoundAndPicture);
+    m_playerHolder = holder;
+    m_player = holder->player.get();
+    m_player->setVolume(1.0F);
+    m_player->onFrame = [this, ready](const platform::MediaFramePtr& frame) {
         m_frame = frame;
         ++m_frames;
         if (!m_ready) {
@@ -98,20 +111,19 @@ void VideoLayer::play(const QString& path, const std::function<void()>& ready,
             if (ready) ready();
         }
         update();
-    });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this, failed] {
+    };
+    m_player->onError = [this, failed](const QString&) {
         if (m_ready) return;
         if (failed) failed();
-    });
+    };
     // The advertisement loops until its countdown ends.
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status != QMediaPlayer::EndOfMedia || !m_player) return;
-                journal::call(QStringLiteral("launchScreen"),
-                              {{QStringLiteral("video"), QStringLiteral("looped")}});
-                m_player->setPosition(0);
-                m_player->play();
-            });
+    m_player->onStatusChanged = [this](platform::MediaStatus status) {
+        if (status != platform::MediaStatus::Ended || !m_player) return;
+        journal::call(QStringLiteral("launchScreen"),
+                      {{QStringLiteral("video"), QStringLiteral("looped")}});
+        m_player->setPosition(0);
+        m_player->play();
+    };
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
 }
@@ -119,7 +131,8 @@ void VideoLayer::play(const QString& path, const std::function<void()>& ready,
 void VideoLayer::stop() {
     if (!m_player) return;
     m_player->stop();
-    m_player->deleteLater();
+    m_playerHolder->deleteLater();
+    m_playerHolder = nullptr;
     m_player = nullptr;
 }
 
@@ -140,8 +153,8 @@ void VideoLayer::resizeEvent(QResizeEvent*) {
 void VideoLayer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    if (!m_frame.isValid()) return;
-    drawFilling(painter, rect(), m_frame.toImage(), true);
+    if (!m_frame) return;
+    drawFilling(painter, rect(), m_frame->toImage(), true);
 }
 
 void VideoLayer::mouseReleaseEvent(QMouseEvent* event) {

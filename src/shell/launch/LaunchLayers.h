@@ -1,16 +1,14 @@
 #pragma once
 
+#include "platform/Media.h"
+
 #include <QImage>
 #include <QPointer>
-#include <QVideoFrame>
 #include <QWidget>
 #include <functional>
 
-class QAudioOutput;
-class QMediaPlayer;
 class QMovie;
 class QPushButton;
-class QVideoSink;
 
 namespace launch {
 
@@ -68,11 +66,12 @@ protected:
 private:
     void placeSkipButton();
 
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_audio = nullptr;
-    QVideoSink* m_sink = nullptr;
+    /// The player, owned by a QObject child so that it can go later: a player may be stopped
+    /// from inside one of its own callbacks.
+    platform::MediaPlayer* m_player = nullptr;
+    QObject* m_playerHolder = nullptr;
     QPushButton* m_skip = nullptr;
-    QVideoFrame m_frame;
+    platform::MediaFramePtr m_frame;
     int m_frames = 0;
     bool m_ready = false;
 };
