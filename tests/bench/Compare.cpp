@@ -25,7 +25,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kRounds = 200;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 const char* kPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
 new Image().src = '/first';
@@ -159,8 +159,16 @@ int main(int argc, char** argv) {
                          ? qEnvironmentVariableIntValue("BENCH_RUNS")
                          : kRuns;
     for (int i = 0; i < runs; ++i) {
-        auto b = runBare();
-        auto s = runShell();
+        // Each run is a pair measured back to back, in alternating order, so that a slow spell
+        // of the machine falls on both sides of a pair.
+        std::optional<Sample> b, s;
+        if (i % 2 == 0) {
+            b = runBare();
+            s = runShell();
+        } else {
+            s = runShell();
+            b = runBare();
+        }
         if (!b || !s) {
             std::fprintf(stderr, "bench: a run did not finish (bare %d, shell %d)\n", bool(b),
                          bool(s));
@@ -170,9 +178,6 @@ int main(int argc, char** argv) {
         shell.push_back(*s);
         std::fprintf(stderr, "run %d: first script %.1f / %.1f ms, round trip %.0f / %.0f us\n",
                      i + 1, b->firstScriptMs, s->firstScriptMs, b->roundTripUs, s->roundTripUs);
-        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-            std::fprintf(stderr, "run %d: first %.1f / %.1f ms, rtt %.0f / %.0f us\n", i,
-                         b->firstScriptMs, s->firstScriptMs, b->roundTripUs, s->roundTripUs);
     }
     struct Row {
         const char* name;
@@ -192,8 +197,12 @@ int main(int argc, char** argv) {
             b.push_back(x.*row.field);
         for (const Sample& x : shell)
             s.push_back(x.*row.field);
+        // The ratio is the median of the pairs' ratios; the columns are each side's median.
+        std::vector<double> ratios;
+        for (size_t i = 0; i < b.size(); ++i)
+            if (b[i] > 0) ratios.push_back(s[i] / b[i]);
         const double mb = median(b), ms = median(s);
-        const double ratio = mb > 0 ? ms / mb : 0;
+        const double ratio = median(ratios);
         const bool bad = row.budget > 0 ? ratio > row.budget : ms > mb + 1.0;
         over = over || bad;
         std::printf("%-28s %10.1f%-2s %10.1f%-2s %8.2f %8s%s\n", row.name, mb, row.unit, ms,
