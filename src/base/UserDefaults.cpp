@@ -32,11 +32,10 @@ void UserDefaults::load() {
         m_values = plist::parseDictionary(file.readAll()).value_or(QVariantMap());
 }
 
-void UserDefaults::save() const {
+void UserDefaults::save() {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(plist::toXml(m_values));
-    file.commit();
+    m_unsaved = !file.open(QIODevice::WriteOnly) || file.write(plist::toXml(m_values)) < 0 ||
+                !file.commit();
 }
 
 QVariant UserDefaults::object(const QString& key) const {
@@ -60,10 +59,18 @@ bool UserDefaults::boolean(const QString& key) const {
 
 void UserDefaults::setObject(const QString& key, const QVariant& value) {
     std::lock_guard lock(m_mutex);
-    if (!value.isValid())
+    const auto found = m_values.constFind(key);
+    if (!value.isValid()) {
+        if (found == m_values.constEnd() && !m_unsaved) return;
         m_values.remove(key);
-    else
+    } else {
+        // Every launch sets some keys to what they already hold: the file is written (and
+        // synced) only for a change.
+        if (!m_unsaved && found != m_values.constEnd() && found->typeId() == value.typeId() &&
+            *found == value)
+            return;
         m_values.insert(key, value);
+    }
     save();
 }
 

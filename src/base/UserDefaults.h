@@ -24,9 +24,11 @@ public:
 
 private:
     void load();
-    void save() const;
+    /// Writes the file; remembers whether it is behind what is held.
+    void save();
 
     QString m_path;
     mutable std::mutex m_mutex;
     QVariantMap m_values;
+    bool m_unsaved = false;
 };

@@ -96,6 +96,30 @@ TEST(UserDefaults, KeepsTypedValuesInAFileThatOutlivesTheProcess) {
     EXPECT_FALSE(UserDefaults(path).object(QStringLiteral("text")).isValid());
 }
 
+// Launches set some keys to what they hold already; only a change (or a write that failed)
+// goes to the file.
+TEST(UserDefaults, WritesOnlyChangesAndRetriesAFailedWrite) {
+    TempApp app;
+    const QString folder = app.dataDir() + QStringLiteral("/Library/Later");
+    const QString path = folder + QStringLiteral("/test.plist");
+    UserDefaults defaults(path);
+    defaults.setObject(QStringLiteral("flag"), true); // the folder is not there: nothing written
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    defaults.setObject(QStringLiteral("flag"), true);
+    ASSERT_TRUE(QFile::exists(path)) << "the failed write was not tried again";
+
+    ASSERT_TRUE(QFile::remove(path));
+    defaults.setObject(QStringLiteral("flag"), true);
+    defaults.remove(QStringLiteral("absent"));
+    EXPECT_FALSE(QFile::exists(path)) << "an unchanged value was written again";
+
+    defaults.setObject(QStringLiteral("flag"), 1); // the same truth, another type
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(UserDefaults(path).object(QStringLiteral("flag")).typeId(),
+              QMetaType::fromType<qlonglong>().id());
+}
+
 TEST(Journal, WritesOneFlushedJsonObjectALineWithTheCallFirst) {
     TempApp app;
     const QString path = app.root() + QStringLiteral("/journal.jsonl");
