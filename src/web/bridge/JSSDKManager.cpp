@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QThread>
 
 namespace {
 
@@ -89,8 +90,14 @@ void JSSDKManager::callBackWebView(platform::WebView* webView, const QString& js
     if (!webView) return;
     std::optional<QString> script = callbackScript(jsMathodName, param.value_or(missingResult));
     if (!script) return;
-    // Always later, also on the main thread: handlers answer before they have finished.
-    // A web view closed in between takes its queued answers with it.
+    // On the main thread the answer leaves at once: the page runs it as a task of its own,
+    // after the call that asked has returned, however soon the handler answers. From other
+    // threads it goes through the main thread's queue, in order; a web view closed in between
+    // takes its queued answers with it.
+    if (QThread::currentThread() == webView->thread()) {
+        webView->runJavaScript(*script);
+        return;
+    }
     QPointer<platform::WebView> target(webView);
     QMetaObject::invokeMethod(
         webView,

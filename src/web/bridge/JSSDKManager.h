@@ -26,11 +26,11 @@ public:
     /// message handlers. A support script that cannot be read is left out.
     static void loadJSSDK(platform::WebView* webView);
 
-    /// Calls the page function `jsMathodName` with `param` as its one string argument, later
-    /// on the main thread, in the frame the top page recorded last (or the top page). Callable
-    /// from any thread; calls are delivered in order. Nothing is delivered when the name is
-    /// not a function path (see script_text::isFunctionPath) or the web view is gone by then.
-    /// A missing result arrives as the text "(null)".
+    /// Calls the page function `jsMathodName` with `param` as its one string argument, on the
+    /// main thread, in the frame the top page recorded last (or the top page). Callable from
+    /// any thread; the calls of one thread are delivered in order. Nothing is delivered when
+    /// the name is not a function path (see script_text::isFunctionPath) or the web view is
+    /// gone by then. A missing result arrives as the text "(null)".
     static void callBackWebView(platform::WebView* webView, const QString& jsMathodName,
                                 const std::optional<QString>& param);
 

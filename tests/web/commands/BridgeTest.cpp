@@ -50,13 +50,11 @@ TEST(Bridge, InstallsTheScriptsInOrderAndTheHandlers) {
     }
 }
 
-TEST(Bridge, AnswersLaterInOrder) {
+TEST(Bridge, AnswersInOrder) {
     FakeWebView view;
     JSSDKManager::callBackWebView(&view, QStringLiteral("first"), QStringLiteral("1"));
     JSSDKManager::callBackWebView(&view, QStringLiteral("app.second"), std::nullopt);
     JSSDKManager::callBackWebView(&view, QStringLiteral("third"), QString());
-    // Never inside the call: the handler that answers may not have finished.
-    EXPECT_TRUE(view.scripts.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return view.scripts.size() == 3; }));
     EXPECT_EQ(view.scripts.at(0),
               *JSSDKManager::callbackScript(QStringLiteral("first"), QStringLiteral("1")));
@@ -73,8 +71,15 @@ TEST(Bridge, DeliversNothingToABadNameOrAClosedView) {
         JSSDKManager::callBackWebView(&view, QString::fromUtf8(name), QStringLiteral("r"));
     JSSDKManager::callBackWebView(nullptr, QStringLiteral("cb"), QStringLiteral("r"));
 
+    // An answer from another thread waits for the main thread; a view closed meanwhile
+    // takes it with it.
     auto closing = std::make_unique<FakeWebView>();
-    JSSDKManager::callBackWebView(closing.get(), QStringLiteral("cb"), QStringLiteral("r"));
+    std::unique_ptr<QThread> worker(QThread::create([view = closing.get()] {
+        JSSDKManager::callBackWebView(view, QStringLiteral("cb"), QStringLiteral("r"));
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    EXPECT_TRUE(closing->scripts.isEmpty());
     closing.reset();
 
     JSSDKManager::callBackWebView(&view, QStringLiteral("last"), QStringLiteral("r"));
