@@ -7,6 +7,7 @@
 #include "base/EventChannel.h"
 #include "base/Folders.h"
 #include "base/Journal.h"
+#include "base/Settings.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "web/PWKWebView.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -187,6 +189,11 @@ int main(int argc, char** argv) {
         if (!profile) return fail(error);
     }
 
+    // The settings are decrypted beside the engine's start, which keeps the main thread busy
+    // for longer; the first screens need them at once.
+    auto settingsRead = std::async(std::launch::async,
+                                   [] { GetPlist::getObjectFormKey(QStringLiteral("MainUrl")); });
+
     // One app a data folder: a second start hands its URL to the one that runs.
     int status = 0;
     std::unique_ptr<Backends> backends;
@@ -219,6 +226,7 @@ int main(int argc, char** argv) {
                 engine =
                     std::make_unique<webengine::Engine>(platform::Platform::current().reachability);
                 PWKWebView::setEngine(engine.get());
+                settingsRead.wait();
                 delegate = std::make_unique<AppDelegate>();
                 delegate->takeEvents(channel.get());
                 quitOnSignals();
