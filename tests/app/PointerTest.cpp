@@ -4,9 +4,8 @@
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
 #include "support/Wait.h"
+#include "support/XHand.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -36,20 +35,6 @@ HttpResponse longPage() {
     return response;
 }
 
-// xdotool's output, or none when it failed.
-std::optional<QByteArray> xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput().trimmed();
-}
-
 int furthestScroll(const LoopbackServer& server) {
     int furthest = 0;
     for (const HttpRequest& request : server.requests()) {
@@ -74,9 +59,7 @@ std::optional<int> selectedOnLift(const LoopbackServer& server) {
 // Qt makes the window's native window anew once the page's view needs a GPU surface; the
 // touch conversion has to follow it, which the offscreen platform never shows.
 TEST(Pointer, MouseDragUnderXScrollsThePageAsAFinger) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (DISPLAY unset)";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
+    if (const QString why = XHand::unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
 
     LoopbackServer server;
     server.route("/", [](const HttpRequest&) { return longPage(); });
@@ -90,31 +73,14 @@ TEST(Pointer, MouseDragUnderXScrollsThePageAsAFinger) {
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("/ready") > 0; }, 60000))
         << app.standardError().constData();
 
-    QString window;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--pid"), QString::number(app.processId())});
-            if (found && !found->isEmpty())
-                window = QString::fromLatin1(found->split('\n').first());
-            return !window.isEmpty();
-        },
-        30000))
-        << "the app's window never showed on the display";
+    const auto hand = XHand::find(app.processId());
+    ASSERT_TRUE(hand) << "the app's window never showed on the display";
 
     // One finger from low on the page up towards the bar, in small steps as a hand moves.
-    QStringList drag{
-        QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-        QStringLiteral("180"),       QStringLiteral("650"),      QStringLiteral("mousedown"),
-        QStringLiteral("1")};
-    for (int y = 630; y >= 250; y -= 20)
-        drag << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove")
-             << QStringLiteral("--window") << window << QStringLiteral("180") << QString::number(y);
-    drag << QStringLiteral("mouseup") << QStringLiteral("1");
     // The engine may still drop touches that come in the first moments after the page is
     // drawn, sooner than any hand; a drag that the page did not see is made again.
     for (int attempt = 0; attempt < 5 && !selectedOnLift(server); ++attempt) {
-        ASSERT_TRUE(xdotool(drag));
+        ASSERT_TRUE(hand->drag({{180, 650}, {180, 250}}, 400, 20));
         waitUntil([&] { return selectedOnLift(server).has_value(); }, 5000);
     }
     ASSERT_TRUE(selectedOnLift(server)) << "the page saw no drag end";
