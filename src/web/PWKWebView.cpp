@@ -100,27 +100,15 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
     JSSDKManager::loadJSSDK(webView.get());
     WebImgBrowse::registImgBrowse(webView.get());
     webView->setMediaPlaybackRequiresUserAction(!settings::isOn(QStringLiteral("playMusicauto")));
+    // The engine has no callout to switch off: its own menu is off for every view, and the
+    // long-press menu below is the only thing a long press shows.
     if (anyLongPressSetting()) {
-        webView->addUserScript(
-            // At document start there is no root element yet; set it as soon as there is.
-            {QStringLiteral("(function(){var d=document;"
-                            "function off(){d.documentElement.style.webkitTouchCallout='none';}"
-                            "if(d.documentElement)off();"
-                            "else d.addEventListener('DOMContentLoaded',off);})();"),
-             platform::UserScript::Time::DocumentStart, true});
         if (!m_longPressMenu) m_longPressMenu = new LongPressMenu(*this);
         m_longPressMenu->attach(webView.get());
     }
     if (settings::isOn(QStringLiteral("ShieldLongPress")))
-        webView->addUserScript(
-            {QStringLiteral(
-                 "var style = document.createElement('style');"
-                 "style.type = 'text/css';"
-                 "var cssContent = document.createTextNode('body{-webkit-user-select:none;"
-                 "-webkit-user-drag:none;}');"
-                 "style.appendChild(cssContent);"
-                 "document.body.appendChild(style);"),
-             platform::UserScript::Time::DocumentEnd, true});
+        if (const auto style = JSSDKManager::noSelectionStyle())
+            webView->addUserScript({*style, platform::UserScript::Time::DocumentEnd, true});
 
     if (m_progressView == nullptr) {
         m_progressView = new LoadProgressBar(

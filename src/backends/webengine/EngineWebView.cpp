@@ -215,6 +215,10 @@ EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
     : m_engine(engine), m_page(std::make_unique<EnginePage>(*this, engine.profile())) {
     auto* view = new QWebEngineView(parent);
     view->setPage(m_page.get());
+    // A phone has no desktop menu: a long press or a right click opens nothing of the engine's
+    // own (a window of its own that would take the next tap), and the shell's sheet is all a
+    // long press shows.
+    view->setContextMenuPolicy(Qt::PreventContextMenu);
     m_view = view;
     // The engine's widget that takes input comes and goes with the renderer: every one of
     // them takes touches, so that the mouse acting as a finger gives pages real touches.

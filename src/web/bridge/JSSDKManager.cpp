@@ -34,6 +34,7 @@ constexpr char videoName[] = "video_play_messenger.js";
 constexpr char styleName[] = "add_js_css.js";
 constexpr char bridgeName[] = "bridge.js";
 constexpr char imgBrowseName[] = "img_browse.js";
+constexpr char noSelectionName[] = "no_selection.js";
 
 // Every page and frame calls its own appFinishiLoad each time it is shown, from the
 // back-forward cache too.
@@ -62,6 +63,9 @@ std::optional<QString> JSSDKManager::bridgeFunction() {
 
 std::optional<QString> JSSDKManager::getImgBrowseStr() {
     return cachedScript<imgBrowseName>();
+}
+std::optional<QString> JSSDKManager::noSelectionStyle() {
+    return cachedScript<noSelectionName>();
 }
 
 void JSSDKManager::loadJSSDK(platform::WebView* webView) {

@@ -44,4 +44,6 @@ public:
     static std::optional<QString> bridgeFunction();
     /// The image-click script of the photo browser.
     static std::optional<QString> getImgBrowseStr();
+    /// The style of a page whose long presses are shielded: nothing selects or drags.
+    static std::optional<QString> noSelectionStyle();
 };
