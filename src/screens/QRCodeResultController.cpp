@@ -4,15 +4,18 @@
 #include "base/Settings.h"
 #include "screens/CustomNavBar.h"
 #include "screens/LocalPages.h"
+#include "ui/GestureArbiter.h"
 #include "ui/Motion.h"
 #include "ui/NavigationStack.h"
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
+#include "web/PageGestures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QResizeEvent>
+#include <cmath>
 
 namespace {
 
@@ -95,9 +98,16 @@ double QRCodeResultController::translucentTop() const {
 void QRCodeResultController::viewDidLoad() {
     m_container = new PWKWebView(this);
     m_navView = new CustomNavBar(this);
-    if (auto* window = ui::PhoneWindow::current())
+    if (auto* window = ui::PhoneWindow::current()) {
         connect(window, &ui::PhoneWindow::interfaceOrientationChanged, this,
                 &QRCodeResultController::statusBarOrientationChange);
+        // The right swipe: the window's arbiter tells every drag of this screen's pages.
+        if (ui::GestureArbiter* arbiter = window->gestureArbiter())
+            attachSwipe(arbiter);
+        else
+            connect(window, &ui::PhoneWindow::gestureArbiterReady, this,
+                    &QRCodeResultController::attachSwipe, Qt::SingleShotConnection);
+    }
 
     const bool notched = ui::deviceIsNotched();
     constraints.navHight = notched ? 88 : 64;
@@ -186,6 +196,32 @@ void QRCodeResultController::back() {
         page->goBack();
     else if (ui::NavigationStack* stack = navigationStack())
         stack->pop(true);
+}
+
+bool QRCodeResultController::isRightSwipe(QPointF translation, QPointF velocity) {
+    constexpr double minimumWay = 50;
+    constexpr double minimumSpeed = 300;
+    return translation.x() >= minimumWay && std::abs(translation.y()) < translation.x() / 2 &&
+           velocity.x() >= minimumSpeed;
+}
+
+void QRCodeResultController::attachSwipe(ui::GestureArbiter* arbiter) {
+    connect(arbiter, &ui::GestureArbiter::panEnded, this, &QRCodeResultController::panEnded);
+}
+
+void QRCodeResultController::panEnded(QWidget* widget, QPointF translation, QPointF velocity,
+                                      bool cancelled) {
+    if (cancelled || !m_container || !isRightSwipe(translation, velocity)) return;
+    platform::WebView* page = m_container->currentWebView();
+    if (!page || page->widget() != widget) return;
+    // A swipe that the container took, through the page's history or off a stacked window,
+    // is done there; a second step back would skip a page.
+    if (PageGestures* gestures = m_container->pageGestures();
+        gestures && gestures->mode() != PageGestures::Mode::None)
+        return;
+    ui::NavigationStack* stack = navigationStack();
+    if (stack && (stack->top() != this || stack->isMoving())) return;
+    back();
 }
 
 void QRCodeResultController::reloadHomePage() {

@@ -15,8 +15,9 @@ class NavBarLine;
 class QLabel;
 class QVariantAnimation;
 namespace ui {
+class GestureArbiter;
 class NavigationStack;
-}
+} // namespace ui
 
 /// The address an outside party (another app, a push, a scanned code) names, as the app may
 /// load it: http, https and data as they are, file: only inside the bundle, nothing else.
@@ -62,6 +63,9 @@ public:
 
     /// The back button and the right swipe: back in the page's history, else off the stack.
     void back();
+    /// Whether a finger that moved `translation` and lifted at `velocity` (points, points a
+    /// second) swiped right: far enough, mostly sideways and still moving.
+    static bool isRightSwipe(QPointF translation, QPointF velocity);
     void reloadHomePage();
     void statusBarOrientationChange();
 
@@ -86,6 +90,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void attachSwipe(ui::GestureArbiter* arbiter);
+    void panEnded(QWidget* widget, QPointF translation, QPointF velocity, bool cancelled);
     void showDocumentTitle();
     void snapBar();
     double hiddenBarHeight() const { return navBarHeight - 44; }

@@ -157,6 +157,8 @@ public:
 
     // The stacked windows; the operations keep their names and live in the stack.
     WebWindowStack& windowStack() const { return *m_windows; }
+    /// The swipes and the pull of the top window; none before the first web view.
+    PageGestures* pageGestures() const { return m_gestures; }
     void openNewWindowWithUrl(const QString& address);
     void closeWindowWithRefresh(bool refresh);
     void webviewBack();

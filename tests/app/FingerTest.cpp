@@ -1,6 +1,6 @@
-// A person's finger on the real app's X window: a long press on a page and a pull held past a
-// second. What they do is read off the window's pixels, the journal and the loopback server.
-// These run alone: a busy machine draws touch regions late.
+// A person's finger on the real app's X window: a long press on a page, a pull held past a
+// second, and a right swipe on a secondary page. What they do is read off the window's pixels,
+// the journal and the loopback server. These run alone: a busy machine draws touch regions late.
 
 #include "support/CodeImages.h"
 #include "support/LoopbackServer.h"
@@ -45,6 +45,16 @@ bool near(QRgb pixel, QColor colour) {
     return std::abs(qRed(pixel) - colour.red()) < 24 &&
            std::abs(qGreen(pixel) - colour.green()) < 24 &&
            std::abs(qBlue(pixel) - colour.blue()) < 24;
+}
+
+// Waits until the window's pixel at `point` shows `colour`.
+bool showsAt(const XHand& hand, QPoint point, QColor colour, int milliseconds = 15000) {
+    return waitUntil(
+        [&] {
+            const QImage shot = hand.grab();
+            return !shot.isNull() && near(shot.pixel(point), colour);
+        },
+        milliseconds);
 }
 
 // The app's visible top-level windows on the display.
@@ -203,6 +213,82 @@ TEST_F(LongPressTest, APullHeldPastASecondStaysAPull) {
         }
     }
     EXPECT_EQ(server.requestCount("/"), 2) << "the pull did not reload the page once";
+}
+
+// A secondary page has no other way back when its bar is hidden: a right swipe anywhere on
+// it goes back in its history, one page a swipe, and with none left it leaves the screen.
+// With edge swipes on, the page's own history swipe takes it, and the screen's must not step
+// back a second time.
+TEST_F(FingerTest, ARightSwipeOnASecondaryPageGoesBackAndThenLeaves) {
+    const QColor red(0xd0, 0x20, 0x20), green(0x20, 0xa0, 0x40), blue(0x20, 0x40, 0xd0),
+        yellow(0xe0, 0xc0, 0x20);
+    auto coloured = [](QColor colour, QByteArray name, QByteArray next = {}) {
+        return [=](const HttpRequest&) {
+            const QByteArray link = next.isEmpty() ? QByteArray()
+                                                   : "<a href='/" + next +
+                                                         "' style='display:block; height:100%'>"
+                                                         "&nbsp;</a>";
+            return page("<div style='position:fixed; inset:0; background:" +
+                        colour.name().toLatin1() + "'>" + link +
+                        "</div><script>addEventListener('pageshow',()=>requestAnimationFrame("
+                        "()=>requestAnimationFrame(()=>report('/shown?p=" +
+                        name + "'))));</script>");
+        };
+    };
+    server.route("/", coloured(red, "home"));
+    server.route("/a", coloured(green, "a", "b"));
+    server.route("/b", coloured(blue, "b", "c"));
+    server.route("/c", coloured(yellow, "c"));
+    server.route("/shown", [](const HttpRequest&) { return HttpResponse{}; });
+    qsizetype since = 0;
+    auto shown = [&](const QString& name) {
+        int count = 0;
+        for (const QUrlQuery& query : queries(server, "/shown").mid(since))
+            if (query.queryItemValue(QStringLiteral("p")) == name) ++count;
+        return count;
+    };
+    const QVariantMap scheme = {
+        {QStringLiteral("CFBundleURLTypes"),
+         QVariantList{QVariantMap{
+             {QStringLiteral("CFBundleURLName"), QStringLiteral("ZVTUrlScheme")},
+             {QStringLiteral("CFBundleURLSchemes"), QStringList{QStringLiteral("demo")}}}}}};
+    const QPoint middle(187, 500);
+    const QList<QPoint> swipe = {{4, 520}, {260, 530}};
+
+    for (const char* edgeSwipes : {"0", "1"}) {
+        SCOPED_TRACE(std::string("is_swipe ") + edgeSwipes);
+        since = queries(server, "/shown").size();
+        auto app = start({{QStringLiteral("is_swipe"), QString::fromLatin1(edgeSwipes)}}, scheme);
+        ASSERT_TRUE(waitUntil([&] { return shown("home") > 0; }, 60000))
+            << app->standardError().constData();
+        const auto hand = XHand::find(app->processId());
+        ASSERT_TRUE(hand);
+
+        ASSERT_EQ(
+            app->send(QStringLiteral("open-url"),
+                      QStringLiteral("demo://url=") + server.url(QStringLiteral("/a")).toString()),
+            QStringLiteral("ok"));
+        ASSERT_TRUE(waitUntil([&] { return shown("a") > 0; }, 30000));
+        ASSERT_TRUE(showsAt(*hand, middle, green));
+        for (const char* next : {"b", "c"}) {
+            for (int attempt = 0; attempt < 3 && shown(next) == 0; ++attempt) {
+                ASSERT_TRUE(hand->tap(middle));
+                waitUntil([&] { return shown(next) > 0; }, 8000);
+            }
+        }
+        ASSERT_TRUE(showsAt(*hand, middle, yellow));
+
+        ASSERT_TRUE(hand->drag(swipe, 250));
+        EXPECT_TRUE(showsAt(*hand, middle, blue)) << "the swipe did not go back one page";
+        EXPECT_TRUE(waitUntil([&] { return shown("b") >= 2; }));
+        ASSERT_TRUE(hand->drag(swipe, 250));
+        EXPECT_TRUE(showsAt(*hand, middle, green)) << "the swipe did not go back one page";
+        EXPECT_TRUE(waitUntil([&] { return shown("a") >= 2; }));
+
+        ASSERT_TRUE(hand->drag(swipe, 250));
+        EXPECT_TRUE(showsAt(*hand, middle, red)) << "the swipe did not leave the secondary page";
+        EXPECT_EQ(app->stop(), 0);
+    }
 }
 
 // Text under a resting finger is selected as on a phone, unless long presses are shielded;

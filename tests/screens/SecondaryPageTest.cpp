@@ -110,4 +110,21 @@ TEST_F(SecondaryPageTest, TitleFollowsTheDocumentOnlyWithoutOneGivenAndBackPopsL
     EXPECT_TRUE(waitUntil([&] { return !gone && stack->top() == titled; }));
 }
 
+// Only a finger that went far enough, mostly sideways to the right and still moving swipes.
+TEST(SecondaryPageSwipe, FarSidewaysAndQuick) {
+    struct Case {
+        QPointF way, velocity;
+        bool swipe;
+    } cases[] = {
+        {{120, 10}, {900, 0}, true},    {{50, -20}, {300, 0}, true},
+        {{49, 0}, {900, 0}, false},     // too short
+        {{120, 70}, {900, 500}, false}, // more down than sideways
+        {{200, 0}, {100, 0}, false},    // a slow drag, or a finger that rested before it lifted
+        {{-120, 0}, {-900, 0}, false},  // leftwards
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QRCodeResultController::isRightSwipe(c.way, c.velocity), c.swipe)
+            << c.way.x() << "," << c.way.y() << " at " << c.velocity.x();
+}
+
 } // namespace
