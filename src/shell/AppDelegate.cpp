@@ -110,8 +110,7 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
     KeyChainStore::saveFirstLoad();
     seedUrlCache();
 
-    m_brightness->appBrightness = device().screen->brightness();
-    m_brightness->preserveAppB = false;
+    m_brightness->applicationDidFinishLaunching(device().screen->brightness());
     AudioPlayBG = settings::isOn(QStringLiteral("isAudioSwitch"));
 
     const QStringList orientations = Bundle::main()

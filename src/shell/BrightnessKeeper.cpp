@@ -14,6 +14,12 @@ BrightnessKeeper::BrightnessKeeper(QObject* parent) : QObject(parent) {
     connect(&m_timer, &QTimer::timeout, this, &BrightnessKeeper::timerFire);
 }
 
+void BrightnessKeeper::applicationDidFinishLaunching(double screenBrightness) {
+    m_deviceBrightness = screenBrightness;
+    appBrightness = screenBrightness;
+    preserveAppB = false;
+}
+
 void BrightnessKeeper::applicationDidBecomeActive() {
     if (!preserveAppB) return;
     m_deviceBrightness = screen()->brightness();

@@ -15,6 +15,9 @@ public:
     double appBrightness = 0;
     bool preserveAppB = false;
 
+    /// The launch takes the screen's brightness as both the device's and the app's, so that a
+    /// resign before any activation still gives the screen its own brightness back.
+    void applicationDidFinishLaunching(double screenBrightness);
     void applicationDidBecomeActive();
     void applicationWillResignActive();
 

@@ -1,16 +1,19 @@
 // The program as a user starts it: its command line, its start-up calls and its folders.
 
 #include "base/Plist.h"
+#include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
+#include "support/Wait.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using testing_support::runAppshell;
-using testing_support::RunningApp;
+using namespace testing_support;
 
 namespace {
 
@@ -100,6 +103,50 @@ TEST(Startup, UnreadableSettingsStartWithEverythingOff) {
     EXPECT_EQ(app.stop(), 0);
 }
 
+// A bundle whose settings cannot be read starts as the phone would, with no word in the app,
+// and tells whoever started it, once, which file is wrong and how.
+TEST(Startup, UnreadableSettingsAreNamedOnceOnStandardError) {
+    const QByteArray foreign = QByteArray(48, 'k').toBase64();
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> text; // none: no Setting.txt at all
+        const char* says;
+    };
+    const Case cases[] = {{"missing", std::nullopt, "is missing"},
+                          {"packed by another build", foreign, "decrypt"},
+                          {"not Base64", QByteArrayLiteral("not*base64"), "is not Base64"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningApp::Config config = pushApp();
+        RunningApp app(config);
+        if (c.text) {
+            config.settingText = *c.text;
+            app.writeBundle(config);
+        } else {
+            ASSERT_TRUE(QFile::remove(app.bundleDirectory() + QStringLiteral("/Setting.txt")));
+        }
+        ASSERT_TRUE(app.start()) << app.standardError().constData();
+        ASSERT_TRUE(app.waitForCall(QStringLiteral("wechat.registerApp")));
+        EXPECT_EQ(app.stop(), 0);
+        const QList<QByteArray> lines = app.standardError().split('\n');
+        QList<QByteArray> named;
+        for (const QByteArray& line : lines)
+            if (line.contains("Setting.txt")) named << line;
+        ASSERT_EQ(named.size(), 1) << app.standardError().constData();
+        EXPECT_TRUE(named.first().startsWith("appshell: the settings file "))
+            << named.first().constData();
+        EXPECT_TRUE(named.first().contains(app.bundleDirectory().toUtf8()));
+        EXPECT_TRUE(named.first().contains(c.says)) << named.first().constData();
+        EXPECT_TRUE(named.first().contains("runs with no settings")) << named.first().constData();
+        EXPECT_FALSE(app.standardError().contains("QFSFileEngine"));
+        if (c.text) {
+            EXPECT_FALSE(app.standardError().contains(c.text->left(16)));
+        }
+        // The app itself says nothing about it.
+        EXPECT_FALSE(app.waitForCall(QStringLiteral("alert"), 0));
+    }
+}
+
 TEST(Startup, DamagedSettingsFallBackToAnEarlierVersionsFile) {
     RunningApp::Config config;
     RunningApp app(config);
@@ -120,6 +167,8 @@ TEST(Startup, DamagedSettingsFallBackToAnEarlierVersionsFile) {
     ASSERT_TRUE(app.start());
     EXPECT_TRUE(app.waitForCall(QStringLiteral("push.register")));
     EXPECT_EQ(app.stop(), 0);
+    EXPECT_TRUE(app.standardError().contains("runs with the settings an earlier version left"))
+        << app.standardError().constData();
 }
 
 TEST(Startup, DecryptedSettingsStayInMemory) {
@@ -209,6 +258,59 @@ TEST(Startup, EventsAreSentWithoutADisplay) {
     }
     EXPECT_TRUE(app.waitForCall(QStringLiteral("screenshot")));
     EXPECT_EQ(app.stop(), 0);
+}
+
+// The screen's own brightness is taken at launch: leaving the app before it was ever activated
+// again gives it back, and the next activation ramps from it to the page's.
+TEST(Startup, LeavingGivesTheScreenItsOwnBrightnessBack) {
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse page;
+        page.body = "<html><body><script>ZVTJSBridge({methodName:'setBrightness',"
+                    "brightness:'0.9', system:'0'});</script></body></html>";
+        return page;
+    });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("IsBrightness"), QStringLiteral("1")}};
+    config.device = QJsonObject{{QStringLiteral("brightness"), 0.6}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const auto brightness = [&app] {
+        QList<double> values;
+        for (const QJsonObject& line : app.journal())
+            if (line.value(QStringLiteral("call")) == QLatin1String("setBrightness"))
+                values << line.value(QStringLiteral("value")).toDouble();
+        return values;
+    };
+    ASSERT_TRUE(waitUntil([&] { return brightness().size() == 5; }, 30000));
+    EXPECT_DOUBLE_EQ(brightness().last(), 0.9);
+
+    EXPECT_EQ(app.send(QStringLiteral("resign")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitUntil([&] { return brightness().size() == 6; }));
+    EXPECT_DOUBLE_EQ(brightness().last(), 0.6);
+
+    EXPECT_EQ(app.send(QStringLiteral("activate")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitUntil([&] { return brightness().size() == 6 + 101; }));
+    const QList<double> ramp = brightness().mid(6);
+    EXPECT_NEAR(ramp.first(), 0.603, 1e-9);
+    EXPECT_DOUBLE_EQ(ramp.last(), 0.9);
+    EXPECT_EQ(app.send(QStringLiteral("resign")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitUntil([&] { return brightness().size() == 6 + 101 + 1; }));
+    EXPECT_DOUBLE_EQ(brightness().last(), 0.6);
+    EXPECT_EQ(app.stop(), 0);
+}
+
+// Events for an app that is not running say so, and leave no data folder behind.
+TEST(CommandLine, SendingToNoRunningAppSaysSoAndCreatesNothing) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("nobody"));
+    const auto [status, err] =
+        runAppshell({QStringLiteral("--data"), data, QStringLiteral("--send"),
+                     QStringLiteral("open-url"), QStringLiteral("https://example.org/")});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, QStringLiteral("appshell: the app is not running on %1\n").arg(data).toUtf8());
+    EXPECT_FALSE(QFileInfo::exists(data));
 }
 
 TEST(CommandLine, RefusesWhatItCannotRun) {
