@@ -90,12 +90,13 @@ void BottomStrip::getHongBao() {
 
 void BottomStrip::requestRedPacket(QObject* context, const std::optional<QString>& redpacketID,
                                    const std::function<void(const QVariantMap&)>& reply) {
-    const std::optional<QString> provider = services::value(QStringLiteral("provider"));
-    if (!provider) return;
+    const std::optional<QUrl> counting =
+        services::address(QStringLiteral("counting"), QStringLiteral("/public/adv/index/appcount"));
+    if (!counting) return;
     const QString inid = settingText("inid");
     const QString mark = settingText("hb_mark");
     QPointer<QObject> owner(context);
-    UUID::getUUID([owner, provider, inid, mark, redpacketID, reply](const QString& device) {
+    UUID::getUUID([owner, counting, inid, mark, redpacketID, reply](const QString& device) {
         if (!owner) return;
         // The launch asks with type 98; a refresh names its packet with type 99.
         QVariantMap fields{
@@ -105,7 +106,7 @@ void BottomStrip::requestRedPacket(QObject* context, const std::optional<QString
             {QStringLiteral("mark"), mark}};
         if (redpacketID) fields.insert(QStringLiteral("redpacket_id"), *redpacketID);
         DataRequest().PostForUrl(
-            *provider + QStringLiteral("/public/adv/index/appcount"), fields, owner,
+            counting->toString(), fields, owner,
             [owner, reply](const QVariant& answer) {
                 if (owner) reply(answer.toMap());
             },

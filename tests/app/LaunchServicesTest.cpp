@@ -89,6 +89,7 @@ RunningApp::Config appFor(const LoopbackServer& server, const QVariantMap& extra
     config.info = {{QStringLiteral("CFBundleVersion"), QStringLiteral("11")},
                    {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.9")},
                    {QStringLiteral("Services"), QVariantMap{{QStringLiteral("provider"), origin},
+                                                            {QStringLiteral("counting"), origin},
                                                             {QStringLiteral("appStore"), origin}}}};
     return config;
 }
@@ -126,6 +127,55 @@ TEST(LaunchServices, TheLaunchAsksForTheRedPacketWithTheDeviceAndItsMark) {
               QStringLiteral("M9"));
     EXPECT_EQ(fields.queryItemValue(QStringLiteral("deviceid"), QUrl::FullyDecoded).size(), 36);
     EXPECT_FALSE(fields.hasQueryItem(QStringLiteral("redpacket_id")));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+// The red packet is the counting service's: an app that names only `counting` shows it, and the
+// customer's own server hears nothing of it.
+TEST(LaunchServices, TheRedPacketComesFromTheCountingService) {
+    LoopbackServer provider;
+    LoopbackServer counting;
+    servePages(provider);
+    counting.route("/public/adv/index/appcount", [&counting](const HttpRequest&) {
+        return json({{QStringLiteral("code"), QStringLiteral("200")},
+                     {QStringLiteral("title"), QStringLiteral("领红包")},
+                     {QStringLiteral("url"), counting.url(QStringLiteral("/packet")).toString()},
+                     {QStringLiteral("redpacket_id"), QStringLiteral("R5")}});
+    });
+    counting.route("/packet", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config =
+        appFor(provider, {{QStringLiteral("is_copyrightBtn"), QStringLiteral("1")}});
+    config.info.insert(QStringLiteral("Services"),
+                       QVariantMap{{QStringLiteral("provider"),
+                                    provider.url(QString()).toString(QUrl::StripTrailingSlash)},
+                                   {QStringLiteral("counting"),
+                                    counting.url(QString()).toString(QUrl::StripTrailingSlash)}});
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    ASSERT_TRUE(
+        waitUntil([&] { return counting.requestCount("/public/adv/index/appcount") >= 1; }, 30000));
+    EXPECT_EQ(form(requestsTo(counting, "/public/adv/index/appcount").first())
+                  .queryItemValue(QStringLiteral("type")),
+              QStringLiteral("98"));
+
+    // The strip under the page carries the packet: a tap opens its page and asks again.
+    ASSERT_TRUE(app.waitForJournal(
+        [](const QJsonObject& e) {
+            return e.value(QStringLiteral("call")) == QLatin1String("launchScreen") &&
+                   e.value(QStringLiteral("gone")).toBool();
+        },
+        30000));
+    for (int attempt = 0; attempt < 5 && counting.requestCount("/packet") == 0; ++attempt) {
+        app.send(QStringLiteral("touch"), QStringLiteral("187,657 187,657"));
+        waitUntil([&] { return counting.requestCount("/packet") > 0; }, 3000);
+    }
+    EXPECT_EQ(counting.requestCount("/packet"), 1);
+    ASSERT_TRUE(
+        waitUntil([&] { return counting.requestCount("/public/adv/index/appcount") >= 2; }, 30000));
+    const QUrlQuery refresh = form(requestsTo(counting, "/public/adv/index/appcount").at(1));
+    EXPECT_EQ(refresh.queryItemValue(QStringLiteral("type")), QStringLiteral("99"));
+    EXPECT_EQ(refresh.queryItemValue(QStringLiteral("redpacket_id")), QStringLiteral("R5"));
+    EXPECT_EQ(provider.requestCount("/public/adv/index/appcount"), 0);
     EXPECT_EQ(app.stop(), 0);
 }
 

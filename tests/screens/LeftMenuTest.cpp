@@ -199,7 +199,8 @@ protected:
                           QVariantMap{{key("CFBundleIconFiles"),
                                        QVariantList{key("AppIcon40x40"), key("AppIcon60x60")}}}}}},
             {key("Services"),
-             QVariantMap{{key("provider"), server.url(key("/")).toString().chopped(1)}}}};
+             QVariantMap{{key("provider"), server.url(key("/")).toString().chopped(1)},
+                         {key("counting"), server.url(key("/")).toString().chopped(1)}}}};
         for (auto it = extraInfo.cbegin(); it != extraInfo.cend(); ++it)
             info.insert(it.key(), it.value());
         ASSERT_TRUE(testing_support::installBundle(bundle, settings, info));
