@@ -5,8 +5,11 @@
 #include "base/Plist.h"
 #include "base/SettingsCipher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -22,12 +25,41 @@ Cache& cache() {
     return instance;
 }
 
-std::optional<QVariantMap> readShipped() {
-    QFile file(Bundle::main().bundleFilePath(QStringLiteral("Setting.txt")));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto plain = GetPlist::decryptWithText(file.readAll());
-    if (!plain) return std::nullopt;
-    return plist::parseDictionary(*plain);
+// What was wrong with the shipped settings, for the one line the launch prints about them.
+struct ShippedRead {
+    std::optional<QVariantMap> dictionary;
+    QString path;
+    const char* problem = nullptr;
+};
+
+ShippedRead readShipped() {
+    const Bundle& bundle = Bundle::main();
+    ShippedRead read;
+    read.path = bundle.bundleFilePath(QStringLiteral("Setting.txt"));
+    if (read.path.isEmpty()) {
+        read.path = bundle.directory() + QStringLiteral("/Setting.txt");
+        read.problem = "is missing";
+        return read;
+    }
+    QFile file(read.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.problem = "cannot be read";
+        return read;
+    }
+    const QByteArray text = file.readAll();
+    if (!settings_cipher::decodeBase64(text)) {
+        read.problem = "is not Base64 text";
+        return read;
+    }
+    const auto plain = GetPlist::decryptWithText(text);
+    if (!plain) {
+        read.problem = "does not decrypt under this build's key (a wrong key, or packed by another "
+                       "build)";
+        return read;
+    }
+    read.dictionary = plist::parseDictionary(*plain);
+    if (!read.dictionary) read.problem = "decrypts to no property list dictionary";
+    return read;
 }
 
 // An earlier version of the app left its plain settings here; they serve only when the
@@ -35,13 +67,31 @@ std::optional<QVariantMap> readShipped() {
 std::optional<QVariantMap> readLeftBehind() {
     if (Folders::current().data().isEmpty()) return std::nullopt;
     QFile file(Folders::current().documents() + QStringLiteral("/setting.plist"));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     return plist::parseDictionary(file.readAll());
 }
 
+// The app shows nothing about its settings, and each lookup tries again; the person who
+// starts it hears once, on stderr, which file is wrong and how. Never a byte of its content.
+void reportOnce(const ShippedRead& shipped, bool leftBehind) {
+    static std::atomic_bool reported = false;
+    if (Bundle::main().directory().isEmpty() || reported.exchange(true)) return;
+    const QString outcome =
+        leftBehind ? QStringLiteral("the app runs with the settings an earlier version left in "
+                                    "Documents/setting.plist")
+                   : QStringLiteral("the app runs with no settings");
+    std::fprintf(stderr, "appshell: the settings file %s %s; %s\n",
+                 qPrintable(QDir::toNativeSeparators(shipped.path)), shipped.problem,
+                 qPrintable(outcome));
+}
+
 std::shared_ptr<const QVariantMap> load() {
-    auto dictionary = readShipped();
-    if (!dictionary) dictionary = readLeftBehind();
+    ShippedRead shipped = readShipped();
+    auto dictionary = std::move(shipped.dictionary);
+    if (!dictionary) {
+        dictionary = readLeftBehind();
+        reportOnce(shipped, dictionary.has_value());
+    }
     if (!dictionary) return nullptr;
     const QVariant tabs = dictionary->value(QStringLiteral("Tabbar"));
     if (tabs.typeId() != QMetaType::QVariantList || tabs.toList().isEmpty())
