@@ -15,10 +15,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <optional>
 #include <sys/socket.h>
@@ -27,7 +30,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: appshell --bundle DIR [--data DIR] [--device FILE] [--journal FILE] [URL]\n"
+    "usage: appshell --bundle DIR [--data DIR] [--device FILE] [--journal FILE] [--push JSON]"
+    " [--universal-link URL] [URL]\n"
     "       appshell [--bundle DIR | --data DIR] --send EVENT [VALUE]\n";
 
 struct Options {
@@ -36,6 +40,9 @@ struct Options {
     QString device;
     QString journal;
     QString url;
+    /// A tapped notification's payload (a JSON object) or a universal link started the app.
+    std::optional<QString> push;
+    QString universalLink;
     std::optional<QString> sendEvent;
     QString sendValue;
 };
@@ -66,6 +73,16 @@ std::optional<Options> parse(const QStringList& args, QString* error) {
             if (!take(&options.device)) return std::nullopt;
         } else if (arg == QLatin1String("--journal")) {
             if (!take(&options.journal)) return std::nullopt;
+        } else if (arg == QLatin1String("--push")) {
+            QString payload;
+            if (!take(&payload)) return std::nullopt;
+            if (!QJsonDocument::fromJson(payload.toUtf8()).isObject()) {
+                *error = QStringLiteral("--push takes a JSON object");
+                return std::nullopt;
+            }
+            options.push = payload;
+        } else if (arg == QLatin1String("--universal-link")) {
+            if (!take(&options.universalLink)) return std::nullopt;
         } else if (arg == QLatin1String("--send")) {
             QString event;
             if (!take(&event)) return std::nullopt;
@@ -125,6 +142,32 @@ void prepareEngineEnvironment() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+// Sends the events in order to the app at `socket`, in an event loop without a window; the
+// status is 0 when the app took them all.
+int handOver(int argc, char** argv, const QString& socket,
+             const QList<std::pair<QString, QString>>& events) {
+    QCoreApplication sender(argc, argv);
+    sender.setApplicationName(QStringLiteral("appshell"));
+    int status = 0;
+    qsizetype next = 0;
+    std::function<void()> sendNext = [&] {
+        if (next == events.size()) return QCoreApplication::quit();
+        const auto& [event, value] = events[next++];
+        EventChannel::send(socket, event, value, &sender, [&](bool ok, const QString& answer) {
+            if (!ok) {
+                std::fprintf(stderr, "appshell: %s\n", qPrintable(answer));
+                status = 1;
+                return QCoreApplication::quit();
+            }
+            sendNext();
+        });
+    };
+    // Inside the loop, so that an answer that comes at once can still end it.
+    QTimer::singleShot(0, &sender, sendNext);
+    sender.exec();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,28 +187,30 @@ int main(int argc, char** argv) {
         return fail(
             QStringLiteral("%1 is not an app bundle: it has no Info.plist").arg(options->bundle));
 
-    // Handing an event over needs no window: it works from a terminal without a display.
+    if (!options->bundle.isEmpty()) Bundle::setMain(options->bundle);
+    const QString dataDirectory =
+        !options->data.isEmpty() ? options->data
+                                 : Folders::defaultDataDirectory(Bundle::main().bundleIdentifier());
+    const QString socket = Folders::eventSocketIn(dataDirectory);
+
+    // Handing events over needs no window: it works from a terminal without a display, and
+    // touches nothing in the data folder.
     if (options->sendEvent) {
-        QCoreApplication sender(argc, argv);
-        sender.setApplicationName(QStringLiteral("appshell"));
-        if (!options->bundle.isEmpty()) Bundle::setMain(options->bundle);
-        Folders::setCurrent(!options->data.isEmpty()
-                                ? options->data
-                                : Folders::defaultDataDirectory(Bundle::main().bundleIdentifier()));
-        int status = 1;
-        // Inside the loop, so that an answer that comes at once can still end it.
-        QTimer::singleShot(0, &sender, [&] {
-            EventChannel::send(Folders::current().eventSocket(), *options->sendEvent,
-                               options->sendValue, &sender,
-                               [&status](bool ok, const QString& answer) {
-                                   if (!ok)
-                                       std::fprintf(stderr, "appshell: %s\n", qPrintable(answer));
-                                   status = ok ? 0 : 1;
-                                   QCoreApplication::quit();
-                               });
-        });
-        sender.exec();
-        return status;
+        if (!EventChannel::isListening(socket))
+            return fail(QStringLiteral("the app is not running on %1").arg(dataDirectory), 1);
+        return handOver(argc, argv, socket, {{*options->sendEvent, options->sendValue}});
+    }
+    // One app a data folder: a second start hands what it was started with to the one that
+    // runs, as a desktop's scheme handler would.
+    if (EventChannel::isListening(socket)) {
+        QList<std::pair<QString, QString>> events;
+        if (!options->url.isEmpty()) events.append({QStringLiteral("open-url"), options->url});
+        if (!options->universalLink.isEmpty())
+            events.append({QStringLiteral("universal-link"), options->universalLink});
+        if (options->push) events.append({QStringLiteral("push"), *options->push});
+        if (events.isEmpty())
+            return fail(QStringLiteral("the app already runs on %1").arg(dataDirectory), 1);
+        return handOver(argc, argv, socket, events);
     }
 
     prepareEngineEnvironment();
@@ -173,11 +218,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("appshell"));
-
-    if (!options->bundle.isEmpty()) Bundle::setMain(options->bundle);
-    const QString dataDirectory =
-        !options->data.isEmpty() ? options->data
-                                 : Folders::defaultDataDirectory(Bundle::main().bundleIdentifier());
 
     if (!Folders::setCurrent(dataDirectory))
         return fail(QStringLiteral("cannot create the data folder %1").arg(dataDirectory), 1);
@@ -200,7 +240,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<EventChannel> channel;
     std::unique_ptr<webengine::Engine> engine;
     std::unique_ptr<AppDelegate> delegate;
-    const QString socket = Folders::current().eventSocket();
     QTimer::singleShot(0, &app, [&] {
         EventChannel::send(
             socket, options->url.isEmpty() ? QStringLiteral("ping") : QStringLiteral("open-url"),
@@ -230,7 +269,11 @@ int main(int argc, char** argv) {
                 delegate = std::make_unique<AppDelegate>();
                 delegate->takeEvents(channel.get());
                 quitOnSignals();
-                delegate->didFinishLaunching(options->url);
+                LaunchOptions launch{options->url, std::nullopt, options->universalLink};
+                if (options->push)
+                    launch.remoteNotification =
+                        QJsonDocument::fromJson(options->push->toUtf8()).object().toVariantMap();
+                delegate->didFinishLaunching(launch);
             });
     });
     const int loop = app.exec();

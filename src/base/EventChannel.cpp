@@ -1,5 +1,6 @@
 #include "base/EventChannel.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -8,6 +9,11 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 EventChannel::EventChannel(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
     connect(m_server, &QLocalServer::newConnection, this, [this] {
@@ -105,6 +111,21 @@ QString EventChannel::handle(const QString& line) {
         return QStringLiteral("error: unknown event or missing value: %1").arg(event);
     }
     return QStringLiteral("ok");
+}
+
+bool EventChannel::isListening(const QString& socketPath) {
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof(address.sun_path)) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const int made = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    // A full backlog (EAGAIN) still means someone listens.
+    const bool listening = made == 0 || errno == EAGAIN;
+    ::close(fd);
+    return listening;
 }
 
 void EventChannel::send(const QString& socketPath, const QString& event, const QString& value,

@@ -28,6 +28,10 @@ public:
                      QObject* context, const std::function<void(bool ok, QString answer)>& done,
                      int timeoutMs = kAnswerTimeoutMs);
 
+    /// Whether an app listens at `socketPath`: a local connection that is made, or refused, at
+    /// once. Reads no answer and creates nothing.
+    static bool isListening(const QString& socketPath);
+
     /// Parses and dispatches one line; the answer to send back.
     QString handle(const QString& line);
 

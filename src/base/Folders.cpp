@@ -30,6 +30,10 @@ bool Folders::setCurrent(const QString& dataDirectory) {
     return true;
 }
 
+QString Folders::eventSocketIn(const QString& dataDirectory) {
+    return QDir(dataDirectory).absolutePath() + QStringLiteral("/events.sock");
+}
+
 QString Folders::defaultDataDirectory(const QString& bundleIdentifier) {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     // The identifier comes from the bundle: keep it one plain folder name.

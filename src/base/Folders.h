@@ -22,7 +22,9 @@ public:
     /// What outlives the app on a phone: keychain, album, contacts, store.
     QString device() const { return m_data + QStringLiteral("/device"); }
     /// The socket on which the running app takes events.
-    QString eventSocket() const { return m_data + QStringLiteral("/events.sock"); }
+    QString eventSocket() const { return eventSocketIn(m_data); }
+    /// The same for a data folder that need not exist; nothing is created.
+    static QString eventSocketIn(const QString& dataDirectory);
 
 private:
     QString m_data;

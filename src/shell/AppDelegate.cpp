@@ -102,7 +102,7 @@ AppDelegate* AppDelegate::current() {
     return currentDelegate;
 }
 
-void AppDelegate::didFinishLaunching(const QString& launchUrl) {
+void AppDelegate::didFinishLaunching(const LaunchOptions& options) {
     // The first read decrypts the settings; everything after reads them from memory.
     GetPlist::getObjectFormKey(QStringLiteral("isReadResource"));
     resource_replacement::registerProtocol();
@@ -148,8 +148,20 @@ void AppDelegate::didFinishLaunching(const QString& launchUrl) {
         NetAccessModel::sharedInstance().getAccessTokenWithAK(
             settings::text(QStringLiteral("baidu_face_api_key")),
             settings::text(QStringLiteral("baidu_face_secret_key")));
-    // The address the app was started with is opened like one that arrives later.
-    if (!launchUrl.isEmpty()) m_router->handleOpenURL(launchUrl);
+    openLaunchOptions(options);
+}
+
+// What started the app is opened like what reaches it later. A tapped notification started
+// it from the background, so its page opens at once, without asking.
+void AppDelegate::openLaunchOptions(const LaunchOptions& options) {
+    if (!options.url.isEmpty()) m_router->handleOpenURL(options.url);
+    if (!options.universalLink.isEmpty()) m_router->continueUserActivity(options.universalLink);
+    if (options.remoteNotification) {
+        const bool active = m_router->active;
+        m_router->active = false;
+        m_router->didReceiveRemoteNotification(*options.remoteNotification);
+        m_router->active = active;
+    }
 }
 
 void AppDelegate::resetBadges() {

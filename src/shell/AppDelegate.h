@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QVariantMap>
 #include <memory>
+#include <optional>
 
 class AdBlockList;
 class BrightnessKeeper;
@@ -12,6 +15,14 @@ class UrlRouter;
 namespace ui {
 class PhoneWindow;
 }
+
+/// What started the app besides its icon: an address another app opened, a tapped
+/// notification or a universal link.
+struct LaunchOptions {
+    QString url;
+    std::optional<QVariantMap> remoteNotification;
+    QString universalLink;
+};
 
 /// The application: the launch sequence, the window for the life of the process, and the
 /// state that page commands keep for the whole app.
@@ -24,9 +35,9 @@ public:
     /// The delegate of this process.
     static AppDelegate* current();
 
-    /// Runs the launch steps in their fixed order and shows the window. `launchUrl` is an
-    /// address the app was started with.
-    void didFinishLaunching(const QString& launchUrl);
+    /// Runs the launch steps in their fixed order and shows the window, then opens what the
+    /// app was started with.
+    void didFinishLaunching(const LaunchOptions& options = {});
 
     /// Takes the events that reach the app from outside.
     void takeEvents(EventChannel* channel);
@@ -54,6 +65,7 @@ private:
     void seedUrlCache();
     void setLeftView();
     void setPushRegistration();
+    void openLaunchOptions(const LaunchOptions& options);
     void startBackgroundRegistrations();
     /// The WeChat and Weibo clients' delegate: their responses go to the sign-in services.
     void takeVendorResponses();

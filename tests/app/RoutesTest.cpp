@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -23,7 +25,100 @@ RunningApp::Config appFor(const LoopbackServer& server) {
     return config;
 }
 
+QString pushPayload(const LoopbackServer& server, const QString& path) {
+    return QString::fromUtf8(
+        QJsonDocument(
+            QJsonObject{
+                {QStringLiteral("type"), QStringLiteral("2")},
+                {QStringLiteral("url"), server.url(path).toString()},
+                {QStringLiteral("aps"),
+                 QJsonObject{{QStringLiteral("alert"),
+                              QJsonObject{{QStringLiteral("title"), QStringLiteral("T")},
+                                          {QStringLiteral("body"), QStringLiteral("B")}}}}}})
+            .toJson(QJsonDocument::Compact));
+}
+
+// A second start from a terminal without a display: what it was started with goes to the app
+// that runs, and no window is opened for it.
+std::pair<int, QByteArray> startWithoutDisplay(const RunningApp& app, const QStringList& extra) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(APPSHELL_BINARY),
+                 QStringList{QStringLiteral("--bundle"), app.bundleDirectory(),
+                             QStringLiteral("--data"), app.dataDirectory()} +
+                     extra);
+    if (!second.waitForFinished(30000)) return {-1, {}};
+    return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1,
+            second.readAllStandardError()};
+}
+
 } // namespace
+
+// A tapped notification starts the closed app: its page opens at once, without asking, and
+// stays over the main page once the launch screen has gone.
+TEST(Routes, APushThatStartsTheAppOpensItsPage) {
+    LoopbackServer server;
+    server.route("/home", [](const HttpRequest&) { return HttpResponse{}; });
+    server.route("/news", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp app(appFor(server));
+    ASSERT_TRUE(app.start({QStringLiteral("--push"), pushPayload(server, QStringLiteral("/news"))}))
+        << app.standardError().constData();
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/news") == 1; }, 30000));
+    EXPECT_TRUE(app.waitForCall(QStringLiteral("push.handle")));
+    EXPECT_FALSE(app.waitForCall(QStringLiteral("alert"), 0));
+    EXPECT_EQ(app.stop(), 0);
+
+    const auto [status, err] = runAppshell({QStringLiteral("--bundle"), app.bundleDirectory(),
+                                            QStringLiteral("--push"), QStringLiteral("[1]")});
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(err.contains("--push takes a JSON object")) << err.constData();
+}
+
+TEST(Routes, AUniversalLinkThatStartsTheAppGoesToTheSocialClients) {
+    LoopbackServer server;
+    server.route("/home", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp app(appFor(server));
+    ASSERT_TRUE(app.start(
+        {QStringLiteral("--universal-link"), QStringLiteral("https://links.example/app/x")}));
+    const auto offered = app.waitForCall(QStringLiteral("qq.universalLink"));
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->value(QStringLiteral("url")).toString(),
+              QStringLiteral("https://links.example/app/x"));
+    EXPECT_EQ(app.stop(), 0);
+}
+
+TEST(Routes, ASecondStartHandsItsAddressAndPushOnWithoutADisplay) {
+    LoopbackServer server;
+    server.route("/home", [](const HttpRequest&) { return HttpResponse{}; });
+    server.route("/a", [](const HttpRequest&) { return HttpResponse{}; });
+    server.route("/news", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp app(appFor(server));
+    ASSERT_TRUE(app.start());
+    const QString address =
+        QStringLiteral("demo://url=") + server.url(QStringLiteral("/a")).toString();
+    auto [status, err] = startWithoutDisplay(app, {address});
+    EXPECT_EQ(status, 0) << err.constData();
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/a") == 1; }, 30000));
+
+    // The running app is active: the push asks first.
+    std::tie(status, err) = startWithoutDisplay(
+        app, {QStringLiteral("--push"), pushPayload(server, QStringLiteral("/news"))});
+    EXPECT_EQ(status, 0) << err.constData();
+    EXPECT_TRUE(app.waitForJournal([](const QJsonObject& entry) {
+        return entry.value(QStringLiteral("call")).toString() == QLatin1String("alert") &&
+               entry.value(QStringLiteral("title")).toString() == QLatin1String("T");
+    }));
+
+    // Nothing to hand on: the second start says the app runs already.
+    std::tie(status, err) = startWithoutDisplay(app, {});
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(err.contains("the app already runs")) << err.constData();
+    EXPECT_EQ(app.stop(), 0);
+}
 
 TEST(Routes, TheAppSchemeOpensItsAddressExactly) {
     LoopbackServer server;
