@@ -12,6 +12,7 @@
 #include "backends/simulator/DeviceScreen.h"
 #include "backends/simulator/SimulatedAds.h"
 #include "backends/simulator/SimulatedAudioSession.h"
+#include "backends/simulator/SimulatedBiometrics.h"
 #include "backends/simulator/SimulatedCamera.h"
 #include "backends/simulator/SimulatedCellularData.h"
 #include "backends/simulator/SimulatedClients.h"
@@ -148,6 +149,10 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     m_apple = std::make_unique<SimulatedAppleSignIn>(outcomes("apple"));
     m_oneKey = std::make_unique<SimulatedOneKeyLogin>(outcomes("oneKey"));
     m_cellular = std::make_unique<SimulatedCellularData>(device.cellularData, device.wifiName);
+    // Linux has neither: without a profile, and with a profile that names none, there are no
+    // biometrics and no step counter.
+    m_biometrics = std::make_unique<SimulatedBiometrics>(device.biometrics);
+    m_pedometer = std::make_unique<SimulatedPedometer>(device.steps);
 
     platform::Platform& p = platform::Platform::current();
     p.screen = m_screen.get();
@@ -174,6 +179,8 @@ Backends::Backends(std::optional<DeviceProfile> profile, QObject* parent)
     p.apple = m_apple.get();
     p.oneKey = m_oneKey.get();
     p.store = m_store.get();
+    p.biometrics = m_biometrics.get();
+    p.pedometer = m_pedometer.get();
     p.camera = m_camera.get();
     installRecognitionKits(device);
 }

@@ -36,6 +36,8 @@ class Camera;
 class FaceKit;
 class TextRecognitionKit;
 class Store;
+class Biometrics;
+class Pedometer;
 } // namespace platform
 
 /// Owns the backends behind the platform interfaces and installs them. With a device profile
@@ -88,4 +90,6 @@ private:
 
     void installRecognitionKits(const DeviceProfile& device);
     std::unique_ptr<platform::Store> m_store;
+    std::unique_ptr<platform::Biometrics> m_biometrics;
+    std::unique_ptr<platform::Pedometer> m_pedometer;
 };

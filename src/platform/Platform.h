@@ -28,6 +28,8 @@ class CellularData;
 class FaceKit;
 class TextRecognitionKit;
 class Store;
+class Biometrics;
+class Pedometer;
 
 /// The backends behind the interfaces, chosen once at start-up. Nothing here owns them.
 struct Platform {
@@ -58,6 +60,8 @@ struct Platform {
     FaceKit* faceKit = nullptr;       // may stay null in tests
     TextRecognitionKit* textRecognition = nullptr; // may stay null in tests
     Store* store = nullptr;
+    Biometrics* biometrics = nullptr; // may stay null in tests: no biometrics
+    Pedometer* pedometer = nullptr;   // may stay null in tests: no step counter
 
     /// The installed backends; every member is set before the app starts.
     static Platform& current();

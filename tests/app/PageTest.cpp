@@ -1,6 +1,7 @@
 // Pages in the running app: their commands' answers, and what outlives a restart.
 
 #include "support/LoopbackServer.h"
+#include "support/PageAnswers.h"
 #include "support/RunningApp.h"
 #include "support/Wait.h"
 
@@ -29,22 +30,6 @@ HttpResponse commandPage(const QStringList& commands) {
     HttpResponse response;
     response.body = ("<html><body><script>" + script + "</script></body></html>").toUtf8();
     return response;
-}
-
-std::optional<QString> answer(const LoopbackServer& server, const QString& name) {
-    for (const HttpRequest& request : server.requests()) {
-        if (request.path != "/answer") continue;
-        const QUrlQuery query(QUrl(QString::fromLatin1(request.target)).query());
-        if (query.queryItemValue(QStringLiteral("name")) == name)
-            return query.queryItemValue(QStringLiteral("value"), QUrl::FullyDecoded);
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> waitForAnswer(const LoopbackServer& server, const QString& name) {
-    std::optional<QString> found;
-    waitUntil([&] { return (found = answer(server, name)).has_value(); }, 30000);
-    return found;
 }
 
 } // namespace

@@ -296,6 +296,24 @@ std::optional<DeviceProfile> DeviceProfile::parse(const QByteArray& json, const 
         reader.texts("owned", &profile.store.owned);
         reader.number("settleAfter", &profile.store.settleAfter, 0, 600);
     }
+    if (root.has("steps")) {
+        double steps = 0;
+        root.number("steps", &steps, 0, 1e9);
+        if (steps != double(qint64(steps))) root.fail("steps", "a whole number");
+        profile.steps = qint64(steps);
+    }
+    if (root.has("biometrics")) {
+        Reader biometrics(root.object("biometrics"), QStringLiteral("biometrics."), error);
+        using Kind = Biometrics::Kind;
+        using Outcome = Biometrics::Outcome;
+        static const char* const kinds[] = {"none", "touchID", "faceID"};
+        static const Kind kindValues[] = {Kind::None, Kind::TouchID, Kind::FaceID};
+        biometrics.choice("kind", kinds, kindValues, &profile.biometrics.kind);
+        static const char* const outcomes[] = {"success", "failure", "cancel"};
+        static const Outcome outcomeValues[] = {Outcome::Success, Outcome::Failure,
+                                                Outcome::Cancel};
+        biometrics.choice("outcome", outcomes, outcomeValues, &profile.biometrics.outcome);
+    }
     if (root.has("ads")) {
         Reader ads(root.object("ads"), QStringLiteral("ads."), error);
         static const char* const names[] = {"fails", "renders", "renderFails"};

@@ -66,6 +66,13 @@ struct DeviceProfile {
         /// Seconds the buyer spends on the payment sheet before the payment settles.
         double settleAfter = 0;
     };
+    /// The owner check: which biometrics the device has enrolled, and how every check ends.
+    struct Biometrics {
+        enum class Kind { None, TouchID, FaceID };
+        enum class Outcome { Success, Failure, Cancel };
+        Kind kind = Kind::None;
+        Outcome outcome = Outcome::Failure;
+    };
     /// How the advertising network serves every advertisement the app loads.
     enum class AdFill { Fails, Renders, RenderFails };
 
@@ -109,6 +116,9 @@ struct DeviceProfile {
     Face face;
     Recognition recognition;
     Store store;
+    /// The steps the step counter has for today; none when the device counts none.
+    std::optional<qint64> steps;
+    Biometrics biometrics;
     AdFill adFill = AdFill::Fails;
 
     /// Reads a profile; on failure `error` says what is wrong in one line.

@@ -1,11 +1,14 @@
 #include "web/commands/MapCommands.h"
 
+#include "platform/Biometrics.h"
+#include "platform/Platform.h"
 #include "services/device/MapTool.h"
 #include "web/bridge/JsonText.h"
 #include "web/commands/CommandHost.h"
 #include "web/commands/CommandMessage.h"
 #include "web/commands/CommandTable.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 
 namespace commands {
@@ -57,9 +60,15 @@ void navgationMap(CommandHost& host, const CommandMessage& message) {
 }
 
 void getStepCountWithCallback(CommandHost& host, const CommandMessage& message) {
-    // This device has no step counter, so the query from returnToDay0Clock() to now gives no
-    // data; the answer still comes later, as the counter's would.
-    host.answerLater(message.callbackMethod())(std::nullopt);
+    auto answer = host.answerLater(message.callbackMethod());
+    platform::Pedometer* pedometer = platform::Platform::current().pedometer;
+    // No step counter gives no data, answered later as the counter's would be: "(null)".
+    if (!pedometer) return answer(std::nullopt);
+    pedometer->stepsSince(returnToDay0Clock(QDateTime::currentDateTime()).toSecsSinceEpoch(),
+                          host.lifetime(), [answer](std::optional<qint64> steps) {
+                              answer(steps ? std::optional<QString>(QString::number(*steps))
+                                           : std::optional<QString>());
+                          });
 }
 
 } // namespace commands

@@ -3,6 +3,8 @@
 
 #include "base/Notifications.h"
 #include "base/Settings.h"
+#include "platform/Biometrics.h"
+#include "platform/Device.h"
 #include "platform/DeviceControls.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
@@ -199,12 +201,47 @@ void checkZFB(CommandHost& host, const CommandMessage& message) {
     answerCanOpen(host, message, "alipay://");
 }
 
-void justSupportBiometricsType(CommandHost& host, const CommandMessage& message) {
-    host.answer(message.callbackMethod(), QStringLiteral("0"));
+namespace {
+
+platform::BiometryType biometryType() {
+    return device().biometrics ? device().biometrics->biometryType() : platform::BiometryType::None;
 }
 
-void touchID(CommandHost&, const CommandMessage&) {
-    qInfo().noquote() << QStringLiteral("TouchID设备不可用");
+// Systems before 11 tell no kind of biometrics apart: whatever they have is a fingerprint.
+bool tellsBiometryTypes() {
+    return !device().device || device().device->systemVersionNumber() >= 11.0;
+}
+
+} // namespace
+
+void justSupportBiometricsType(CommandHost& host, const CommandMessage& message) {
+    const platform::BiometryType type = biometryType();
+    QString answer = QStringLiteral("0");
+    if (type != platform::BiometryType::None)
+        answer = !tellsBiometryTypes() || type == platform::BiometryType::TouchID
+                     ? QStringLiteral("1")
+                     : QStringLiteral("2");
+    host.answer(message.callbackMethod(), answer);
+}
+
+void touchID(CommandHost& host, const CommandMessage& message) {
+    const platform::BiometryType type = biometryType();
+    if (type == platform::BiometryType::None) {
+        qInfo().noquote() << QStringLiteral("TouchID设备不可用");
+        return;
+    }
+    const QString reason = tellsBiometryTypes() && type == platform::BiometryType::FaceID
+                               ? QStringLiteral("验证Face ID")
+                               : QStringLiteral("按指纹");
+    auto answer = host.answerLater(message.callbackMethod());
+    device().biometrics->evaluate(
+        reason, host.lifetime(), [answer](bool recognised, const QString& error) {
+            if (recognised)
+                qInfo().noquote() << QStringLiteral("指纹认证成功");
+            else
+                qInfo().noquote() << QStringLiteral("指纹认证失败,%1").arg(error);
+            answer(recognised ? QStringLiteral("1") : QStringLiteral("0"));
+        });
 }
 
 void currentWifiSSID(CommandHost& host, const CommandMessage& message) {
