@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -138,6 +139,31 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(outline(), panelColour);
     }
+};
+
+/// A picture a sheet previews: cut to fill its square, with rounded corners and a hairline.
+class Thumbnail : public QWidget {
+public:
+    Thumbnail(const QImage& image, QWidget* parent) : QWidget(parent), m_image(image) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.setClipPath(path);
+        const QSizeF fill = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(
+            QRectF(QPointF((width() - fill.width()) / 2, (height() - fill.height()) / 2), fill),
+            m_image);
+        p.setClipping(false);
+        p.setPen(QPen(hairline, 1));
+        p.drawPath(path);
+    }
+
+private:
+    QImage m_image;
 };
 
 /// The full-window layer under an alert or a sheet: dims the screen and answers once.
@@ -325,7 +351,8 @@ private:
 /// panel below. It slides up; a tap on the dimmed part answers with the cancel button.
 class SheetOverlay : public Overlay {
 public:
-    explicit SheetOverlay(const Alert& alert) : Overlay(alert), m_sheet(new QWidget(this)) {
+    SheetOverlay(const Alert& alert, QList<QImage> pictures)
+        : Overlay(alert), m_pictures(std::move(pictures)), m_sheet(new QWidget(this)) {
         for (int i = 0; i < alert.buttons.size(); ++i) {
             if (m_cancel < 0 && alert.buttons.at(i).style == AlertButton::Style::Cancel)
                 m_cancel = i;
@@ -405,6 +432,7 @@ private:
             }
             y += 14;
         }
+        y = placePictures(group, y, width);
         QList<int> others;
         for (int i = 0; i < m_alert.buttons.size(); ++i) {
             if (i != m_cancel) others.append(i);
@@ -439,12 +467,34 @@ private:
         m_sheet->resize(width, height);
     }
 
+    // The pictures in rows of equal squares, centred; as many to a row as fit at 64 points.
+    int placePictures(QWidget* group, int y, int width) {
+        if (m_pictures.isEmpty()) return y;
+        constexpr int side = 64;
+        constexpr int gap = 8;
+        const int count = int(m_pictures.size());
+        const int perRow = qBound(1, (width - 32 + gap) / (side + gap), count);
+        if (y == 0) y = 14;
+        for (int i = 0; i < count; ++i) {
+            const int row = i / perRow;
+            const int inRow = qMin(perRow, count - row * perRow);
+            const int left = (width - inRow * side - (inRow - 1) * gap) / 2;
+            auto* thumbnail = new Thumbnail(m_pictures.at(i), group);
+            thumbnail->setObjectName(QStringLiteral("sheetPicture"));
+            thumbnail->setGeometry(left + (i % perRow) * (side + gap), y + row * (side + gap), side,
+                                   side);
+        }
+        const int rows = (count + perRow - 1) / perRow;
+        return y + rows * side + (rows - 1) * gap + 14;
+    }
+
     void place() {
         const bool landscape = width() > height();
         const int bottom = qMax(8, bottomInset(deviceIsNotched(), landscape));
         m_sheet->move((width() - m_sheet->width()) / 2, height() - bottom - m_sheet->height());
     }
 
+    QList<QImage> m_pictures;
     QWidget* m_sheet;
     int m_cancel = -1;
     bool m_built = false;
@@ -455,6 +505,7 @@ struct Pending {
     Alert alert;
     bool sheet = false;
     std::optional<AlertField> field = std::nullopt;
+    QList<QImage> pictures = {};
 };
 
 std::deque<Pending>& queue() {
@@ -477,15 +528,17 @@ void answered(Overlay* view, int index) {
     detail::showWaitingAlerts();
 }
 
-void enqueue(Alert alert, bool sheet, std::optional<AlertField> field = std::nullopt) {
+void enqueue(Alert alert, bool sheet, std::optional<AlertField> field = std::nullopt,
+             QList<QImage> pictures = {}) {
     QJsonArray titles;
     for (const auto& button : alert.buttons)
         titles.append(button.title);
-    journal::call(sheet ? QStringLiteral("actionSheet") : QStringLiteral("alert"),
-                  {{"title", alert.title}, {"message", alert.message}, {"buttons", titles}});
+    QJsonObject fields{{"title", alert.title}, {"message", alert.message}, {"buttons", titles}};
+    if (!pictures.isEmpty()) fields.insert("pictures", int(pictures.size()));
+    journal::call(sheet ? QStringLiteral("actionSheet") : QStringLiteral("alert"), fields);
     if (alert.buttons.isEmpty())
         alert.buttons.append(sheet ? AlertButton::cancel() : AlertButton::ok());
-    queue().push_back({std::move(alert), sheet, std::move(field)});
+    queue().push_back({std::move(alert), sheet, std::move(field), std::move(pictures)});
     detail::showWaitingAlerts();
 }
 
@@ -503,8 +556,8 @@ void showPrompt(Alert alert, AlertField field) {
     enqueue(std::move(alert), false, std::move(field));
 }
 
-void showActionSheet(Alert sheet) {
-    enqueue(std::move(sheet), true);
+void showActionSheet(Alert sheet, QList<QImage> pictures) {
+    enqueue(std::move(sheet), true, std::nullopt, std::move(pictures));
 }
 
 int alertsWaiting() {
@@ -522,7 +575,7 @@ void showWaitingAlerts() {
     PhoneWindow* window = PhoneWindow::current();
     if (!window) return;
     const Pending& next = queue().front();
-    Overlay* view = next.sheet ? static_cast<Overlay*>(new SheetOverlay(next.alert))
+    Overlay* view = next.sheet ? static_cast<Overlay*>(new SheetOverlay(next.alert, next.pictures))
                                : static_cast<Overlay*>(new AlertOverlay(next.alert, next.field));
     view->setObjectName(next.sheet ? QStringLiteral("actionSheet") : QStringLiteral("alert"));
     onScreen = view;

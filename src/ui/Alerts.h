@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -45,7 +46,8 @@ struct AlertField {
 void showPrompt(Alert alert, AlertField field);
 /// Shows the buttons as a sheet rising from the bottom, the cancel button apart below the
 /// others; a tap beside the sheet is its cancel button. Sheets wait in the alerts' queue.
-void showActionSheet(Alert sheet);
+/// `pictures` stand under the texts, as a share sheet previews what it shares.
+void showActionSheet(Alert sheet, QList<QImage> pictures = {});
 
 /// Alerts and sheets asked for and not yet answered, the one on screen included.
 int alertsWaiting();

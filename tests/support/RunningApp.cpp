@@ -121,6 +121,20 @@ QString RunningApp::send(const QString& event, const QString& value) {
     return answer.value_or(QStringLiteral("error: no answer"));
 }
 
+QImage RunningApp::screenshot() {
+    const auto shots = [this] {
+        QStringList files;
+        for (const QJsonObject& entry : journal())
+            if (entry.value(QStringLiteral("call")) == QLatin1String("screenshot"))
+                files << entry.value(QStringLiteral("file")).toString();
+        return files;
+    };
+    const qsizetype before = shots().size();
+    if (send(QStringLiteral("screenshot")) != QLatin1String("ok")) return {};
+    if (!waitUntil([&] { return shots().size() > before; })) return {};
+    return QImage(m_data.path() + QStringLiteral("/device/album/") + shots().last());
+}
+
 QList<QJsonObject> RunningApp::journal() const {
     QList<QJsonObject> entries;
     QFile file(journalPath());

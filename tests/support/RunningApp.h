@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,6 +44,10 @@ public:
 
     /// Sends an event and waits for the answer ("ok" or "error: …").
     QString send(const QString& event, const QString& value = {});
+
+    /// The screen as the app's screenshot event saves it to the album, one pixel a point;
+    /// a null image when no screenshot came.
+    QImage screenshot();
 
     QList<QJsonObject> journal() const;
     /// Waits until a journal line matches; that line.

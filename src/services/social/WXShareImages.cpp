@@ -4,9 +4,9 @@
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
+#include "services/social/ShareSheet.h"
 #include "services/social/SocialArithmetic.h"
 #include "services/social/SocialHttp.h"
-#include "ui/Alerts.h"
 #include "ui/Hud.h"
 #include "ui/PhoneWindow.h"
 
@@ -52,8 +52,13 @@ void present(QWidget* presenter, const QList<QImage>& images, bool timeline) {
                                   {QStringLiteral("y"), presenter ? presenter->height() : 0}});
     }
     journal::call(QStringLiteral("activitySheet"), fields);
-    ui::showActionSheet(
-        {QStringLiteral("分享 %1 张图片").arg(images.size()), {}, {ui::AlertButton::cancel()}});
+    // The timeline variant leaves out the phone's own copy and save with the rest.
+    share_sheet::Items items;
+    items.title = QStringLiteral("分享 %1 张图片").arg(images.size());
+    items.images = images;
+    items.withoutCopy = timeline;
+    items.withoutSave = timeline;
+    share_sheet::present(items);
 }
 
 } // namespace

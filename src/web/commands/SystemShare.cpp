@@ -2,12 +2,11 @@
 
 #include "base/Journal.h"
 #include "services/media/ConfinedImageLoader.h"
-#include "ui/Alerts.h"
+#include "services/social/ShareSheet.h"
 #include "web/commands/CommandHost.h"
 #include "web/commands/CommandMessage.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QImage>
 #include <QJsonObject>
 
 namespace commands {
@@ -18,19 +17,16 @@ void presentSystemShare(const SystemShareItems& items) {
                    {QStringLiteral("url"), items.url ? items.url->toString() : QString()},
                    {QStringLiteral("imageBytes"), items.image ? items.image->size() : 0},
                    {QStringLiteral("text"), items.text.value_or(QString())}});
-    ui::Alert sheet{items.title.value_or(QString()), {}, {}};
-    // Without an address or a text there is nothing to copy, and the clipboard keeps what it
-    // has.
-    if (items.url || items.text) {
-        const QString address = items.url ? items.url->toString() : *items.text;
-        sheet.buttons.append(
-            ui::AlertButton{QStringLiteral("拷贝"), ui::AlertButton::Style::Default, [address] {
-                                if (QClipboard* clipboard = QGuiApplication::clipboard())
-                                    clipboard->setText(address);
-                            }});
+    share_sheet::Items sheet;
+    sheet.title = items.title.value_or(QString());
+    sheet.text = items.text;
+    sheet.url = items.url;
+    // Bytes that are no picture are not shared.
+    if (items.image) {
+        const QImage image = QImage::fromData(*items.image);
+        if (!image.isNull()) sheet.images.append(image);
     }
-    sheet.buttons.append(ui::AlertButton::cancel());
-    ui::showActionSheet(std::move(sheet));
+    share_sheet::present(sheet);
 }
 
 void systemShare(CommandHost& host, const CommandMessage& message) {

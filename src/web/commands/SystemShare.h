@@ -19,8 +19,8 @@ struct SystemShareItems {
     std::optional<QString> text;
 };
 
-/// The device's share sheet: journalled as "systemShare", then shown as a sheet titled with the
-/// share's title, whose "拷贝" puts the address on the clipboard.
+/// The device's share sheet: journalled as "systemShare", then shown with the share's title,
+/// text, address and picture.
 void presentSystemShare(const SystemShareItems& items);
 
 /// Shares `targetUrl`, the picture at `imageurl` and `title` through the device's share sheet.
