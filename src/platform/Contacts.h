@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -36,6 +37,8 @@ struct Contact {
     QString familyName;
     QList<LabeledValue> phoneNumbers;
     QList<LabeledValue> emailAddresses;
+    /// The birthday as the device keeps it; an invalid date is none.
+    QDate birthday;
 
     bool operator==(const Contact&) const = default;
 };

@@ -168,7 +168,7 @@ TEST(Contacts, NoAnswerWithoutAccess) {
         FakeContactStore store;
         store.status = c.status;
         store.reply = c.reply;
-        store.contacts = {{"Mei", "Li", {}, {}}};
+        store.contacts = {{"Mei", "Li", {}, {}, {}}};
         SensorPlatform device(&store, nullptr);
         int answers = 0;
         const auto count = [&answers](const QString&) { ++answers; };
@@ -187,7 +187,7 @@ TEST(Contacts, NoAnswerWithoutAccess) {
 TEST(Contacts, AnUndecidedUserIsAskedAndAnsweredLater) {
     FakeContactStore store;
     store.status = ContactsAuthorization::NotDetermined;
-    store.contacts = {{"Mei", "Li", {}, {}}};
+    store.contacts = {{"Mei", "Li", {}, {}, {}}};
     SensorPlatform device(&store, nullptr);
     QStringList answers;
     tool().getAllContacts([&answers](const QString& a) { answers << a; });
@@ -221,8 +221,9 @@ protected:
     ui::Screen* root = new ui::Screen;
 
     void SetUp() override {
-        store.contacts = {{"Mei", "Li", {{"mobile", "138"}}, {}},
-                          {"Lei", "Wang", {{"mobile", "139"}, {"home", ""}}, {{"work", "w@x"}}}};
+        store.contacts = {
+            {"Mei", "Li", {{"mobile", "138"}}, {}, {}},
+            {"Lei", "Wang", {{"mobile", "139"}, {"home", ""}}, {{"work", "w@x"}}, {}}};
         window.setRootScreen(root);
         window.show();
     }

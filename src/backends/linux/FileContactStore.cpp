@@ -25,10 +25,13 @@ QJsonArray valuesToJson(const QList<LabeledValue>& values) {
 }
 
 QJsonObject contactToJson(const Contact& contact) {
-    return {{QStringLiteral("givenName"), contact.givenName},
-            {QStringLiteral("familyName"), contact.familyName},
-            {QStringLiteral("phoneNumbers"), valuesToJson(contact.phoneNumbers)},
-            {QStringLiteral("emailAddresses"), valuesToJson(contact.emailAddresses)}};
+    QJsonObject object{{QStringLiteral("givenName"), contact.givenName},
+                       {QStringLiteral("familyName"), contact.familyName},
+                       {QStringLiteral("phoneNumbers"), valuesToJson(contact.phoneNumbers)},
+                       {QStringLiteral("emailAddresses"), valuesToJson(contact.emailAddresses)}};
+    if (contact.birthday.isValid())
+        object.insert(QStringLiteral("birthday"), contact.birthday.toString(Qt::ISODate));
+    return object;
 }
 
 // A missing member is empty; one of the wrong type makes the entry unreadable.
@@ -64,6 +67,13 @@ std::optional<Contact> contactFromJson(const QJsonValue& value) {
         !readValues(object, "phoneNumbers", &contact.phoneNumbers) ||
         !readValues(object, "emailAddresses", &contact.emailAddresses))
         return std::nullopt;
+    // A birthday is "YYYY-MM-DD"; one that is no such date makes the entry unreadable.
+    QString birthday;
+    if (!readText(object, "birthday", &birthday)) return std::nullopt;
+    if (!birthday.isEmpty()) {
+        contact.birthday = QDate::fromString(birthday, Qt::ISODate);
+        if (!contact.birthday.isValid()) return std::nullopt;
+    }
     return contact;
 }
 

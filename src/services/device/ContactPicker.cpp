@@ -14,10 +14,16 @@ QString rowText(const platform::Contact& contact) {
     QString name = QStringList({contact.familyName, contact.givenName}).join(QLatin1Char(' '));
     name = name.trimmed();
     QStringList lines{name.isEmpty() ? QStringLiteral("无姓名") : name};
+    // An empty number or address is no line of its own.
     for (const platform::LabeledValue& number : contact.phoneNumbers)
-        lines.append(number.value);
+        if (!number.value.trimmed().isEmpty()) lines.append(number.value);
     for (const platform::LabeledValue& address : contact.emailAddresses)
-        lines.append(address.value);
+        if (!address.value.trimmed().isEmpty()) lines.append(address.value);
+    if (contact.birthday.isValid())
+        lines.append(QStringLiteral("生日 %1年%2月%3日")
+                         .arg(contact.birthday.year())
+                         .arg(contact.birthday.month())
+                         .arg(contact.birthday.day()));
     return lines.join(QLatin1Char('\n'));
 }
 
