@@ -4,11 +4,15 @@
 
 #include <QStringList>
 
-/// The other apps of a simulated device: those whose schemes the profile's "apps" names, and a
-/// browser for http and https. What the app opens goes to the journal, never to the desktop.
+/// The other apps of a simulated device: the phone's own (dialler, messages, mail, settings,
+/// store), those whose schemes the profile's "apps" names, and a browser for http and https.
+/// What the app opens goes to the journal, never to the desktop.
 class SimulatedUrlOpener : public platform::UrlOpener {
 public:
     explicit SimulatedUrlOpener(QStringList apps);
+
+    /// The schemes of the apps every phone has, whatever else is installed.
+    static const QStringList& systemSchemes();
 
     bool canOpen(const QUrl& url) const override;
     bool open(const QUrl& url) override;
