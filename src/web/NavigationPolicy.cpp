@@ -317,6 +317,15 @@ bool NavigationPolicy::decidePolicyForNavigationAction(platform::WebView* webVie
     return decision.allow;
 }
 
+void NavigationPolicy::decideOutsideWindow(const QString& address) {
+    platform::WebView* webView = m_container.currentWebView();
+    if (!webView) return;
+    platform::NavigationAction action;
+    action.url = QUrl(address);
+    action.rawUrl = address;
+    decidePolicyForNavigationAction(webView, action);
+}
+
 void NavigationPolicy::createWebViewWithConfiguration(platform::WebView* webView, const QUrl& url,
                                                       bool userActivated) {
     // A link with a target is still the user's click on a link; a script's window is not.

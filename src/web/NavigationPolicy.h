@@ -93,6 +93,10 @@ public:
 
     bool decidePolicyForNavigationAction(platform::WebView* webView,
                                          const platform::NavigationAction& action);
+    /// A window was asked for an address that no web view shows (`tel:`, another app's
+    /// scheme): the address takes the decision its load would have taken in that window, so
+    /// that what goes to another app goes there. Nothing loads and no window opens.
+    void decideOutsideWindow(const QString& address);
     /// A page asked for a new window: it never gets one; the web view loads the address
     /// itself, unless the user's click on a link stacks it as a window.
     void createWebViewWithConfiguration(platform::WebView* webView, const QUrl& url,

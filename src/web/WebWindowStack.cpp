@@ -1,14 +1,13 @@
 #include "web/WebWindowStack.h"
 
-#include "base/Bundle.h"
+#include "base/Confinement.h"
 #include "platform/WebView.h"
 #include "ui/Hud.h"
+#include "web/NavigationPolicy.h"
 #include "web/PWKWebView.h"
 
-#include <QDir>
 #include <QEasingCurve>
 #include <QEvent>
-#include <QFileInfo>
 #include <QPropertyAnimation>
 #include <QWidget>
 
@@ -17,14 +16,7 @@ namespace {
 // What a page, a code or another app names may load: the web, data, and the bundle's own
 // files. Nothing from outside runs as script in the window it opens.
 bool mayLoad(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-        scheme == QLatin1String("data"))
-        return true;
-    if (scheme != QLatin1String("file")) return false;
-    const QString bundle = QDir(Bundle::main().directory()).canonicalPath();
-    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
-    return !bundle.isEmpty() && !file.isEmpty() && file.startsWith(bundle + QLatin1Char('/'));
+    return confinement::mayRead(url);
 }
 
 } // namespace
@@ -69,6 +61,13 @@ bool WebWindowStack::isSliding() const {
 
 void WebWindowStack::openNewWindowWithUrl(const QString& address) {
     if (m_windows.empty()) m_container->myWebView();
+    // An address no web view shows takes the rest of the navigation decision in place of the
+    // window's load: a phone number reaches the dialler, and no empty window is left behind.
+    const QUrl url(address);
+    if (!mayLoad(url)) {
+        m_container->navigationPolicy()->decideOutsideWindow(address);
+        return;
+    }
     // A window asked for while another slides out comes after that one has gone.
     finishSlide();
     m_container->isNewWindows = true;
@@ -84,8 +83,7 @@ void WebWindowStack::openNewWindowWithUrl(const QString& address) {
     view->setGeometry(place.translated(place.width(), 0));
     view->show();
     view->raise();
-    const QUrl url(address);
-    if (mayLoad(url)) opened->load(url);
+    opened->load(url);
     Q_EMIT topChanged(opened);
 
     auto* slide = new QPropertyAnimation(view, "pos", view);

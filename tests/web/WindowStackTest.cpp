@@ -154,9 +154,9 @@ TEST_F(WindowStackTest, WindowsStackAndGoHomeWithTheirTitles) {
     host.title = QStringLiteral("C2");
     commands::openWindow(*container, commands::CommandMessage({{QStringLiteral("url"),
                                                                 QStringLiteral("javascript:1")}}));
-    // A script address opens a window that loads nothing.
-    EXPECT_EQ(stack().topTag(), 3);
-    EXPECT_TRUE(container->myWebView()->url().isEmpty());
+    // A script address opens no window and runs nowhere.
+    EXPECT_EQ(stack().topTag(), 2);
+    EXPECT_EQ(container->myWebView()->title(), QStringLiteral("/c"));
 
     const int homeLoads = server.requestCount("/a");
     container->backtToHome(server.url(QStringLiteral("/a")).toString());

@@ -1,0 +1,26 @@
+#include "base/Confinement.h"
+
+#include "base/Bundle.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace confinement {
+
+bool isInsideBundle(const QUrl& url) {
+    if (!url.isLocalFile() || Bundle::main().directory().isEmpty()) return false;
+    const QString bundle = QDir(Bundle::main().directory()).canonicalPath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !bundle.isEmpty() && !file.isEmpty() && file.startsWith(bundle + QLatin1Char('/'));
+}
+
+bool mayRead(const QUrl& url) {
+    if (!url.isValid()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("data")) return true;
+    return scheme == QLatin1String("file") && isInsideBundle(url);
+}
+
+} // namespace confinement
