@@ -151,13 +151,13 @@ std::optional<QString> infoText(const char* key) {
     return value.toString();
 }
 
-// Only web addresses leave the app from an alert.
+// The update's address goes to whichever app takes it: the browser, the store
+// (`itms-apps:`) or the installer (`itms-services:`). It reaches the opener as written, since
+// QUrl rewrites some of those forms; the opener refuses the schemes that never leave the app.
 void openAddress(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        return;
-    if (auto* opener = platform::Platform::current().opener) opener->open(url);
+    if (!url.isValid() || url.scheme().isEmpty()) return;
+    if (auto* opener = platform::Platform::current().opener) opener->openAddress(address);
 }
 
 std::optional<QString> storedNumber(const QVariantMap& inject, const char* key) {
