@@ -68,7 +68,9 @@ bool isOpenOtherApp(CommandHost& host) {
 
 void copyUrlToClipboard(CommandHost& host, const CommandMessage&) {
     const platform::WebView* view = host.currentWebView();
-    setClipboard(view ? view->url().toString() : QString());
+    // The address's encoded text: the display form's raw spaces and characters would break
+    // the pasted link.
+    setClipboard(view ? view->url().toString(QUrl::FullyEncoded) : QString());
     showCopied(host);
 }
 
