@@ -546,3 +546,148 @@ TEST(Hostile, AWindowClosedWhileEachKindOfAnswerIsPendingTakesItsAnswersWithIt) 
     ASSERT_EQ(app.send(QStringLiteral("ping")), QStringLiteral("ok"));
     EXPECT_EQ(app.stop(), 0) << app.standardError().constData();
 }
+
+namespace {
+
+// The page sends each message the server hands it and reports every answer it hears.
+const char rowScript[] = R"JS(
+'use strict';
+window.heard = function (text) {
+  fetch('/heard?text=' + encodeURIComponent(text));
+};
+setInterval(async function () {
+  const text = await (await fetch('/row')).text();
+  if (text) ZVTJSBridge(JSON.parse(text));
+}, 100);
+)JS";
+
+/// A command that takes an address from the page, and where what it did with it shows: the
+/// page's answer, or a line of the journal.
+struct AddressRow {
+    const char* command;
+    /// The message; "%1" stands for the address.
+    const char* message;
+    /// The journal call that shows what the command did; none when the page's answer does.
+    const char* call = nullptr;
+    /// The answer it must give, when it is known.
+    const char* answer = nullptr;
+};
+
+} // namespace
+
+// A page names files of the user's disk, outside the bundle: a picture and a video. No command
+// reads them: none copies them into the app's folders or the album, none hands their bytes on,
+// and what each does is the same as for a file that is not there, so the page cannot even
+// learn which files exist.
+TEST(Hostile, NoCommandReadsAFileOfTheDiskThatAPageNames) {
+    const QList<AddressRow> rows = {
+        {"DownloadFile", R"({"imageUrlArray":"[\"%1\"]","callbackMethod":"heard"})", nullptr,
+         "0,ADDRESS"},
+        {"DownloadFileByPath", R"({"imageUrlArray":"[\"%1\"]","callbackMethod":"heard"})", nullptr,
+         "0,ADDRESS"},
+        {"QRCodeImgUrl", R"({"url":"%1"})", "alert"},
+        {"systemShare", R"({"imageurl":"%1","title":"t"})", "systemShare"},
+        {"ShareImgByPlatfrom", R"({"imageurl":"%1","platform":"WEIXIN"})", "wechat.send"},
+        {"shareApplet",
+         R"({"imageUrl":"%1","pageUrl":"https://a.test/","appletId":"gh_1","path":"p"})",
+         "wechat.send"},
+    };
+
+    HostileApp hostile({});
+    LoopbackServer& server = hostile.server();
+    const QByteArray picture = encodedImage(noiseImage(96, 96, 11));
+    QFile clip(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/services/data/clip.mp4"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const QByteArray video = clip.readAll();
+    const QString folder = hostile.sentinel() + QStringLiteral("/photos");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [name, bytes] : {std::pair{"picture.png", picture}, {"clip.mp4", video}}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray pending;
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse response;
+        response.body = QByteArray("<html><body><script>") + rowScript + "</script></body></html>";
+        return response;
+    });
+    server.route("/row", [&](const HttpRequest&) {
+        HttpResponse response;
+        response.contentType = "application/json";
+        response.body = std::exchange(pending, {});
+        return response;
+    });
+    server.route("/heard", [](const HttpRequest&) { return HttpResponse{}; });
+    const auto heard = [&] {
+        QStringList texts;
+        for (const HttpRequest& request : server.requests())
+            if (request.path == "/heard")
+                texts.append(QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
+                                 .queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded));
+        return texts;
+    };
+
+    RunningApp app(hostile.config());
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const auto callsOf = [&](const char* call) {
+        QList<QJsonObject> lines;
+        for (const QJsonObject& line : app.journal())
+            if (line.value(QStringLiteral("call")) == QLatin1String(call)) lines.append(line);
+        return lines;
+    };
+    // What the command did with one address, the address itself written as ADDRESS.
+    const auto outcome = [&](const AddressRow& row, const QString& address) -> std::string {
+        QJsonObject message =
+            QJsonDocument::fromJson(QString::fromLatin1(row.message).arg(address).toUtf8())
+                .object();
+        message.insert(QStringLiteral("methodName"), QLatin1String(row.command));
+        const qsizetype answers = heard().size();
+        const qsizetype lines = row.call ? callsOf(row.call).size() : 0;
+        pending = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        QString seen;
+        const bool came = waitUntil(
+            [&] {
+                if (row.call) {
+                    const QList<QJsonObject> found = callsOf(row.call);
+                    if (found.size() > lines)
+                        seen = QString::fromUtf8(QJsonDocument(found.at(lines)).toJson());
+                } else if (heard().size() > answers) {
+                    seen = heard().at(answers);
+                }
+                return !seen.isEmpty();
+            },
+            30000);
+        EXPECT_TRUE(came) << row.command << " showed nothing for " << address.toStdString();
+        return seen.replace(address, QStringLiteral("ADDRESS")).toStdString();
+    };
+
+    for (const AddressRow& row : rows) {
+        for (const char* name : {"picture.png", "clip.mp4"}) {
+            SCOPED_TRACE(std::string(row.command) + " " + name);
+            const QString there = QUrl::fromLocalFile(folder + QLatin1Char('/') + name).toString();
+            const QString missing =
+                QUrl::fromLocalFile(folder + QStringLiteral("/missing-") + name).toString();
+            const std::string existing = outcome(row, there);
+            EXPECT_EQ(existing, outcome(row, missing));
+            if (row.answer) {
+                EXPECT_EQ(existing, row.answer);
+            }
+        }
+    }
+    EXPECT_EQ(app.send(QStringLiteral("ping")), QStringLiteral("ok"));
+    EXPECT_TRUE(QDir(app.dataDirectory() + QStringLiteral("/device/album"))
+                    .entryList(QDir::Files)
+                    .isEmpty());
+    QDirIterator files(app.dataDirectory(), QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.size() != picture.size() && file.size() != video.size()) continue;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes != picture && bytes != video)
+            << "copied: " << file.fileName().toStdString();
+    }
+    EXPECT_EQ(app.stop(), 0) << app.standardError().constData();
+}

@@ -1,5 +1,6 @@
 #include "services/media/MediaSaving.h"
 
+#include "base/Confinement.h"
 #include "base/Images.h"
 #include "platform/Album.h"
 #include "platform/Platform.h"
@@ -28,8 +29,15 @@ void classifyFrom(const std::shared_ptr<const QStringList>& addresses, qsizetype
             answer(QStringLiteral("%1,%2").arg(saved ? QStringLiteral("1") : QStringLiteral("0"),
                                                address));
     };
+    // A page names only what the app may read: a file elsewhere on the disk is neither
+    // copied nor looked at, so the answer tells nothing of it either.
+    const QUrl url(address);
+    if (!confinement::mayRead(url)) {
+        reply(false);
+        return next();
+    }
     DownLoaderManager& manager = DownLoaderManager::shareDownLoaderManager();
-    probeVideo(QUrl(address), context, [=, &manager](bool video) {
+    probeVideo(url, context, [=, &manager](bool video) {
         if (video) {
             manager.startDownLoadVedioWithUrl(address, context, reply);
             return next();

@@ -12,7 +12,8 @@ namespace media {
 
 /// For each address in turn: a video is downloaded and saved, and answered "1,ADDRESS" once
 /// the album has it; a picture likewise, once the album has taken it; anything else is
-/// answered "0,ADDRESS" at once. Failed downloads and saves are not answered. Answers arrive
+/// answered "0,ADDRESS" at once, and so is an address the app may not read (a file outside the
+/// bundle). Failed downloads and saves are not answered. Answers arrive
 /// in the order the saves finish, on the main thread, while `context` lives.
 void saveImageAndVideoWithArray(const QStringList& addresses, QObject* context,
                                 const std::function<void(const QString& answer)>& answer);
