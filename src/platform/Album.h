@@ -22,7 +22,7 @@ public:
     virtual AlbumAuthorization authorizationStatus() const = 0;
     /// Stores an encoded picture (PNG, JPEG, GIF, ...). Bytes that are no picture are refused.
     virtual void saveImage(const QByteArray& encoded, Done done) = 0;
-    /// Moves the video file at `path` into the album. When the save fails the file stays.
+    /// Copies the video file at `path` into the album; the file itself stays where it is.
     virtual void saveVideo(const QString& path, Done done) = 0;
     /// The files of the album's pictures, newest first, for the photo picker. The picker is
     /// the device's own screen: it needs no permission of the app.

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -251,6 +252,16 @@ TEST(Page, DownloadsSaveVideosAndPicturesToTheAlbum) {
     EXPECT_EQ(
         QDir(app.dataDirectory() + QStringLiteral("/device/album")).entryList(QDir::Files).size(),
         2);
+    // The album gets a copy of the video: the download stays in the caches folder.
+    const auto holdsVideo = [&video](const QString& folder) {
+        for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+            QFile file(entry.filePath());
+            if (file.open(QIODevice::ReadOnly) && file.readAll() == video) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(holdsVideo(app.dataDirectory() + QStringLiteral("/device/album")));
+    EXPECT_TRUE(holdsVideo(app.dataDirectory() + QStringLiteral("/Library/Caches")));
     EXPECT_EQ(app.stop(), 0);
 }
 

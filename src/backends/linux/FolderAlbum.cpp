@@ -88,15 +88,13 @@ void FolderAlbum::saveVideo(const QString& path, Done done) {
             const QString suffix =
                 source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix();
             const QString target = claimName(QDir(folder), QStringLiteral("VID"), suffix);
-            if (QFile::rename(path, target)) return {};
-            // Another file system: copy under a temporary name, so that the album never shows
-            // half a video, then let the original go.
+            // The album gets a copy, under a temporary name so that it never shows half a
+            // video; the app keeps its own file.
             const QString partial = target + QStringLiteral(".part");
             if (!QFile::copy(path, partial) || !QFile::rename(partial, target)) {
                 QFile::remove(partial);
-                return QStringLiteral("cannot move the video into the album");
+                return QStringLiteral("cannot copy the video into the album");
             }
-            QFile::remove(path);
             return {};
         },
         [done = std::move(done)](bool saved, const QString& error) {

@@ -5,7 +5,7 @@
 #include <QObject>
 
 /// The photo album as a folder of files, with the permission the device gives the app. Files
-/// are written and moved on a worker thread; answers come back on the main thread.
+/// are written and copied on a worker thread; answers come back on the main thread.
 class FolderAlbum : public QObject, public platform::Album {
     Q_OBJECT
 public:
