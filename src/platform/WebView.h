@@ -84,6 +84,12 @@ public:
         Q_UNUSED(handler)
     }
 
+    /// Decides a page's asking to show one of its elements, such as a video, over the whole
+    /// screen (`on`) and to leave that again; true lets it. Without a decider pages have no
+    /// full screen. Overrides keep the decider, so it comes by value.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    virtual void setFullScreenDecider(std::function<bool(bool on)> decider) { Q_UNUSED(decider) }
+
     virtual void load(const QUrl& url) = 0;
     virtual void loadHtml(const QString& html, const QUrl& baseUrl) = 0;
     /// Loads `url` as a page that `referrer` sent the user to.

@@ -17,6 +17,7 @@
 #include "web/LoadProgressBar.h"
 #include "web/LongPressMenu.h"
 #include "web/NavigationPolicy.h"
+#include "web/PageFullScreen.h"
 #include "web/PageGestures.h"
 #include "web/PagePreferences.h"
 #include "web/ResourceReplacement.h"
@@ -118,6 +119,7 @@ std::unique_ptr<platform::WebView> PWKWebView::makeWebView() {
     }
     connectLoadEvents(webView.get());
     navigationPolicy()->attach(webView.get());
+    page_full_screen::attach(webView.get(), [this] { m_windows->layoutWindows(); });
     return webView;
 }
 

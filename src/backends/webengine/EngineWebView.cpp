@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -254,6 +255,13 @@ EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
                     this, [this, url, clicked] { Q_EMIT newWindowRequested(url, clicked); },
                     Qt::QueuedConnection);
             });
+    connect(page, &QWebEnginePage::fullScreenRequested, this,
+            [this](QWebEngineFullScreenRequest request) {
+                if (m_fullScreenDecider && m_fullScreenDecider(request.toggleOn()))
+                    request.accept();
+                else
+                    request.reject();
+            });
     connect(engine.profile(), &QWebEngineProfile::downloadRequested, this,
             &EngineWebView::downloadRequested);
 
@@ -295,6 +303,13 @@ void EngineWebView::addMessageHandler(const QString& name) {
 void EngineWebView::setNavigationDecider(
     std::function<bool(const platform::NavigationAction&)> decider) {
     m_decider = std::move(decider);
+}
+
+void EngineWebView::setFullScreenDecider(std::function<bool(bool)> decider) {
+    m_fullScreenDecider = std::move(decider);
+    // Pages see `document.fullscreenEnabled` only where someone decides their requests.
+    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
+                                     bool(m_fullScreenDecider));
 }
 
 void EngineWebView::setScriptPanelHandler(

@@ -39,6 +39,7 @@ public:
     void
     setNavigationDecider(std::function<bool(const platform::NavigationAction&)> decider) override;
     void setMediaPlaybackRequiresUserAction(bool required) override;
+    void setFullScreenDecider(std::function<bool(bool on)> decider) override;
     void setScriptPanelHandler(
         std::function<void(const platform::ScriptPanel&, platform::ScriptPanelAnswer)> handler)
         override;
@@ -98,6 +99,7 @@ private:
     QList<platform::UserScript> m_userScripts;
     std::function<bool(const platform::NavigationAction&)> m_decider;
     std::function<void(const platform::ScriptPanel&, platform::ScriptPanelAnswer)> m_panelHandler;
+    std::function<bool(bool)> m_fullScreenDecider;
 
     // The user's last real click, from the bridge's click listener.
     QString m_clickedHref;
