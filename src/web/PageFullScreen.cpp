@@ -78,6 +78,8 @@ private:
 } // namespace
 
 void attach(platform::WebView* webView, const std::function<void()>& placeAgain) {
+    // The shell's own player takes the pages' videos: their players offer no full screen.
+    if (settings::isOn(QStringLiteral("interceptVideo"))) return;
     QPointer<platform::WebView> view(webView);
     auto stage = std::make_shared<QPointer<Stage>>();
     webView->setFullScreenDecider([view, stage, placeAgain](bool on) {
@@ -88,7 +90,7 @@ void attach(platform::WebView* webView, const std::function<void()>& placeAgain)
         if (*stage) return true;
         ui::PhoneWindow* window = ui::PhoneWindow::current();
         QWidget* widget = view ? view->widget() : nullptr;
-        if (!window || !widget || settings::isOn(QStringLiteral("interceptVideo"))) return false;
+        if (!window || !widget) return false;
         auto* shown = new Stage(widget, placeAgain);
         window->addOverlay(shown);
         shown->take();

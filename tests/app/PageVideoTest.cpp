@@ -78,16 +78,10 @@ bool fillsWindow(const QImage& shot, QSize size) {
            dark(shot.pixelColor(2, h)) && dark(shot.pixelColor(w, h));
 }
 
-} // namespace
-
-TEST(PageVideo, AVideoGoesFullScreenOverTheWholeWindowAndBack) {
-    if (const QString why = XHand::unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-
+// The page, its video, and what it reports; it leaves full screen once `leave` is set.
+void servePage(LoopbackServer& server, const bool& leave) {
     QFile clip(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/services/data/clip.mp4"));
-    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
-    const QByteArray video = clip.readAll();
-    LoopbackServer server;
-    bool leave = false;
+    const QByteArray video = clip.open(QIODevice::ReadOnly) ? clip.readAll() : QByteArray();
     server.route("/", [](const HttpRequest&) {
         HttpResponse page;
         page.body = pageHtml;
@@ -96,7 +90,7 @@ TEST(PageVideo, AVideoGoesFullScreenOverTheWholeWindowAndBack) {
     server.route("/clip.mp4", [video](const HttpRequest& request) {
         return HttpResponse::file(video, "video/mp4", request);
     });
-    server.route("/next", [&](const HttpRequest&) {
+    server.route("/next", [&leave](const HttpRequest&) {
         HttpResponse answer;
         answer.contentType = "text/plain";
         answer.body = leave ? "exit" : "stay";
@@ -104,6 +98,16 @@ TEST(PageVideo, AVideoGoesFullScreenOverTheWholeWindowAndBack) {
     });
     for (const char* path : {"/state", "/refused", "/ready"})
         server.route(path, [](const HttpRequest&) { return HttpResponse{}; });
+}
+
+} // namespace
+
+TEST(PageVideo, AVideoGoesFullScreenOverTheWholeWindowAndBack) {
+    if (const QString why = XHand::unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+
+    LoopbackServer server;
+    bool leave = false;
+    servePage(server, leave);
 
     RunningApp::Config config;
     config.settings = {{QStringLiteral("MainUrl"), server.url().toString()}};
@@ -157,5 +161,22 @@ TEST(PageVideo, AVideoGoesFullScreenOverTheWholeWindowAndBack) {
         },
         15000))
         << pagePoints(after) << " points of the page, " << pagePoints(before) << " before";
+    EXPECT_EQ(app.stop(), 0);
+}
+
+// With the shell's own player for the pages' videos, pages have no full screen to ask for.
+TEST(PageVideo, WithTheShellsOwnPlayerPagesHaveNoFullScreen) {
+    LoopbackServer server;
+    const bool leave = false;
+    servePage(server, leave);
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url().toString()},
+                       {QStringLiteral("interceptVideo"), QStringLiteral("1")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/ready") > 0; }, 60000))
+        << app.standardError().constData();
+    EXPECT_EQ(lastState(server)->queryItemValue(QStringLiteral("enabled")),
+              QStringLiteral("false"));
     EXPECT_EQ(app.stop(), 0);
 }
