@@ -3,6 +3,7 @@
 #include "ui/Motion.h"
 
 #include <QEvent>
+#include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -20,7 +21,7 @@ constexpr int spokes = 12;
 /// painted, so it fades as one.
 class HudView : public QWidget {
 public:
-    enum class Mode { Spinner, Text };
+    enum class Mode { Spinner, Animation, Text };
 
     explicit HudView(QWidget* over) : QWidget(over) {
         setObjectName(QStringLiteral("hud"));
@@ -47,11 +48,28 @@ public:
         show();
         raise();
         syncSpinner();
+        syncMovie();
         const qreal from = m_opacity;
         m_fade = motion::run(this, 150, QEasingCurve::OutQuad, [this, from](qreal t) {
             m_opacity = motion::mix(from, 1.0, t);
             update();
         });
+        update();
+    }
+
+    void setAnimation(const QString& file) {
+        if (m_movie && m_movie->fileName() == file) return;
+        delete m_movie;
+        m_movie = new QMovie(file, QByteArray(), this);
+        connect(m_movie, &QMovie::frameChanged, this, [this] { update(); });
+        if (!m_movie->isValid()) {
+            delete m_movie;
+            m_movie = nullptr;
+        }
+    }
+
+    void setText(const QString& text) {
+        m_text = text;
         update();
     }
 
@@ -77,8 +95,14 @@ protected:
         return false;
     }
 
-    void showEvent(QShowEvent*) override { syncSpinner(); }
-    void hideEvent(QHideEvent*) override { syncSpinner(); }
+    void showEvent(QShowEvent*) override {
+        syncSpinner();
+        syncMovie();
+    }
+    void hideEvent(QHideEvent*) override {
+        syncSpinner();
+        syncMovie();
+    }
 
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -86,6 +110,8 @@ protected:
         p.setOpacity(m_opacity);
         if (m_mode == Mode::Spinner)
             paintSpinner(p);
+        else if (m_mode == Mode::Animation)
+            paintAnimation(p);
         else
             paintText(p);
     }
@@ -113,6 +139,16 @@ private:
             delete m_spin;
             m_spin = nullptr;
         }
+    }
+
+    // The picture plays while the box shows, fading out included.
+    void syncMovie() {
+        if (!m_movie) return;
+        const bool wanted = m_mode == Mode::Animation && isVisible();
+        if (wanted && m_movie->state() != QMovie::Running)
+            m_movie->start();
+        else if (!wanted && m_movie->state() == QMovie::Running)
+            m_movie->stop();
     }
 
     QFont font(int pixels) const {
@@ -158,6 +194,50 @@ private:
         }
     }
 
+    // A white box 8 points wider than its content, margins of 20: the picture, 48 points
+    // square and filled by its image, over the label in bold black.
+    void paintAnimation(QPainter& p) {
+        constexpr int margin = 20, side = 48, gap = 8, extraWidth = 8;
+        QFont textFont = font(16);
+        textFont.setBold(true);
+        const QFontMetrics metrics(textFont);
+        const QRect measured =
+            m_text.isEmpty() ? QRect()
+                             : metrics.boundingRect(QRect(0, 0, qMax(60, width() - 96), 2000),
+                                                    Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+        const int content = qMax(side, measured.width());
+        const QSizeF size(content + 2 * margin + extraWidth,
+                          margin + side + (m_text.isEmpty() ? 0 : gap + measured.height()) +
+                              margin);
+        const QRectF box(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                         size);
+        QPainterPath outline;
+        outline.addRoundedRect(box, 5, 5);
+        p.fillPath(outline, Qt::white);
+        const QRectF picture(box.center().x() - side / 2.0, box.top() + margin, side, side);
+        if (m_movie) {
+            const QPixmap frame = m_movie->currentPixmap();
+            if (!frame.isNull()) {
+                p.save();
+                p.setClipRect(picture);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                const QSizeF filled =
+                    QSizeF(frame.size()).scaled(picture.size(), Qt::KeepAspectRatioByExpanding);
+                p.drawPixmap(
+                    QRectF(picture.center() - QPointF(filled.width() / 2, filled.height() / 2),
+                           filled),
+                    frame, QRectF(frame.rect()));
+                p.restore();
+            }
+        }
+        if (!m_text.isEmpty()) {
+            p.setPen(Qt::black);
+            p.setFont(textFont);
+            p.drawText(QRectF(box.left(), picture.bottom() + gap, box.width(), measured.height()),
+                       Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+        }
+    }
+
     void paintText(QPainter& p) {
         const QFont textFont = font(15);
         p.setFont(textFont);
@@ -179,6 +259,7 @@ private:
     bool m_fading = false;
     int m_phase = 0;
     QVariantAnimation* m_spin = nullptr;
+    QMovie* m_movie = nullptr;
     QPointer<QVariantAnimation> m_fade;
     QTimer m_dismiss;
 };
@@ -204,6 +285,17 @@ HudView* viewFor(QWidget* over) {
 
 void Hud::showSpinner(QWidget* over, const QString& text) {
     if (over) viewFor(over)->showAs(HudView::Mode::Spinner, text, 0);
+}
+
+void Hud::showAnimation(QWidget* over, const QString& animation, const QString& text) {
+    if (!over) return;
+    HudView* view = viewFor(over);
+    view->setAnimation(animation);
+    view->showAs(HudView::Mode::Animation, text, 0);
+}
+
+void Hud::setText(QWidget* over, const QString& text) {
+    if (HudView* view = current(over)) view->setText(text);
 }
 
 void Hud::showText(QWidget* over, const QString& text, int milliseconds) {

@@ -1,5 +1,6 @@
 #include "web/commands/CacheCommands.h"
 
+#include "base/Bundle.h"
 #include "base/Journal.h"
 #include "ui/Hud.h"
 #include "web/PWKWebView.h"
@@ -13,6 +14,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWidget>
 
 namespace commands {
@@ -51,7 +53,9 @@ void cleanCacheBehindHud(QWidget* window) {
     QPointer<QWidget> over(window);
     // The journal shows the HUD too, so that a run without a screen can tell it was there.
     journal::call(QStringLiteral("hud"), {{QStringLiteral("text"), QStringLiteral("正在清缓存")}});
-    if (over) ui::Hud::showSpinner(over, QStringLiteral("正在清缓存"));
+    if (over)
+        ui::Hud::showAnimation(over, Bundle::main().resourcePath(QStringLiteral("clean.gif")),
+                               QStringLiteral("正在清缓存"));
     // The sweep takes the engine's HTTP cache with the rest of Library/Caches.
     sweeps().start([over] {
         CacheManager::cleanCache();
@@ -61,7 +65,10 @@ void cleanCacheBehindHud(QWidget* window) {
         QMetaObject::invokeMethod(
             application,
             [over] {
-                if (over) ui::Hud::showText(over, QStringLiteral("缓存已清除"), 1000);
+                if (!over) return;
+                // The box says it is done, long enough to be read, and goes.
+                ui::Hud::setText(over, QStringLiteral("缓存已清除"));
+                QTimer::singleShot(1000, over, [over] { ui::Hud::hide(over); });
             },
             Qt::QueuedConnection);
     });
