@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTouchEvent>
@@ -116,14 +117,19 @@ void IntroductionView::enterApp() {
     m_entering = true;
     journal::call(QStringLiteral("launchScreen"),
                   {{QStringLiteral("guide"), QStringLiteral("enter")}});
+    // The whole view fades, its button included, and the app beneath shows through it.
+    if (!m_opacity) {
+        m_opacity = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(m_opacity);
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
     auto* fade = new QVariantAnimation(this);
     m_fade = fade;
     fade->setDuration(1000);
-    fade->setStartValue(m_opacity);
+    fade->setStartValue(m_opacity->opacity());
     fade->setEndValue(0.0);
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_opacity = value.toDouble();
-        update();
+        if (m_opacity) m_opacity->setOpacity(value.toDouble());
     });
     connect(fade, &QVariantAnimation::finished, this, [this] {
         hide();
@@ -135,7 +141,6 @@ void IntroductionView::enterApp() {
 void IntroductionView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = 0; i < m_pages.size(); ++i) {
         const QRectF page(i * width() - m_offset, 0, width(), height());

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 namespace guide {
@@ -83,5 +84,6 @@ private:
     QPointer<QVariantAnimation> m_snap;
     QPointer<QVariantAnimation> m_buttonFade;
     QPointer<QVariantAnimation> m_fade;
-    double m_opacity = 1;
+    /// The view's alpha while it fades out; none before.
+    QPointer<QGraphicsOpacityEffect> m_opacity;
 };
