@@ -151,6 +151,17 @@ protected:
     }
 };
 
+/// A picture of `widget` and its children on a clear ground. `grab()` fills it with the
+/// palette's window colour first, which would cover the background picture behind the rows.
+QPixmap clearGrab(QWidget* widget) {
+    const qreal ratio = widget->devicePixelRatioF();
+    QPixmap picture(widget->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
 // The cell's layout, in points.
 constexpr int kIconX = 16;
 constexpr int kIconSide = 24;
@@ -558,7 +569,7 @@ void LeftViewController::poseContentView(double scale, double offset) {
     // A scaled pose is drawn from a picture of the content at rest.
     m_contentView->setGeometry(base);
     auto* picture = static_cast<ContentPicture*>(m_contentPicture);
-    picture->picture = m_contentView->grab();
+    picture->picture = clearGrab(m_contentView);
     const QPointF centre = QRectF(base).center();
     const QSizeF size = QSizeF(base.size()) * scale;
     picture->frame = QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size)
