@@ -280,3 +280,53 @@ TEST(Page, TheWifiNameIsTheJoinedNetworksOwn) {
     EXPECT_EQ(waitForAnswer(server, QStringLiteral("getWifiSSID")), QStringLiteral("Office 2"));
     EXPECT_EQ(app.stop(), 0);
 }
+
+// The fail page words a failure as a phone set to Chinese does, and says "网络请求失败" where
+// the phone has no words for it. The bundle's own fail page writes what it is told to its
+// console, which the app's log carries.
+TEST(Page, TheFailPageSaysWhyInChinese) {
+    // A closed loopback port refuses the connection; port 1 the engine does not even try.
+    quint16 closed = 0;
+    {
+        LoopbackServer gone;
+        closed = gone.port();
+    }
+    const struct {
+        QString address;
+        QString title;
+        QString code;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1:%1/").arg(closed), QStringLiteral("未能连接到服务器。"),
+         QStringLiteral("错误码：-1004")},
+        {QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("网络请求失败"),
+         QStringLiteral("错误码：-1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        RunningApp::Config config;
+        config.settings = {{QStringLiteral("MainUrl"), c.address}};
+        config.files = {
+            {QStringLiteral("LocalResource/replace.txt"), R"({"loadFail": "fail.html"})"},
+            {QStringLiteral("LocalResource/fail.html"),
+             "<html><body><script>"
+             "function setErrorTitle(t) { console.error('title: ' + t); }"
+             "function setErrorCode(t) { console.error('code: ' + t); }"
+             "</script></body></html>"}};
+        RunningApp app(config);
+        // The first launch of an install shows no fail page: it waits for the network.
+        ASSERT_TRUE(app.start()) << app.standardError().constData();
+        ASSERT_EQ(app.stop(), 0);
+        ASSERT_TRUE(app.start()) << app.standardError().constData();
+        QString log;
+        const auto said = [&log](const QString& line) {
+            return log.contains(QStringLiteral("): ") + line + QLatin1Char('\n'));
+        };
+        ASSERT_TRUE(waitUntil([&] {
+            log = QString::fromUtf8(app.standardError());
+            return log.contains(QLatin1String("): code: "));
+        })) << log.toStdString();
+        EXPECT_TRUE(said(QStringLiteral("title: ") + c.title)) << log.toStdString();
+        EXPECT_TRUE(said(QStringLiteral("code: ") + c.code)) << log.toStdString();
+        EXPECT_EQ(app.stop(), 0);
+    }
+}

@@ -21,6 +21,7 @@ TEST(LoadErrors, EngineCodesBecomeThePhonesCodes) {
     for (const auto& c : cases) {
         const platform::LoadError error = webengine::loadErrorFromEngine(c.engine);
         EXPECT_EQ(error.code, c.phone) << c.engine;
-        EXPECT_FALSE(error.description.isEmpty()) << c.engine;
+        // The phone has a description for every error it knows; the fail page words the rest.
+        EXPECT_EQ(error.description.isEmpty(), c.phone == -1) << c.engine;
     }
 }

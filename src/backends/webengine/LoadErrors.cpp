@@ -72,36 +72,38 @@ int phoneCode(int code) {
     }
 }
 
+// The descriptions a phone set to Chinese gives these errors. A code it has none for gets
+// none: the fail page then says what it says for every other failure.
 QString describe(int phoneCode) {
     switch (phoneCode) {
     case phone::Cancelled:
-        return QStringLiteral("The load was cancelled.");
+        return QStringLiteral("已取消");
     case phone::NotConnectedToInternet:
-        return QStringLiteral("The Internet connection appears to be offline.");
+        return QStringLiteral("似乎已断开与互联网的连接。");
     case phone::TimedOut:
-        return QStringLiteral("The request timed out.");
+        return QStringLiteral("请求超时。");
     case phone::CannotFindHost:
-        return QStringLiteral("A server with the specified hostname could not be found.");
+        return QStringLiteral("未能找到使用指定主机名的服务器。");
     case phone::CannotConnectToHost:
-        return QStringLiteral("Could not connect to the server.");
+        return QStringLiteral("未能连接到服务器。");
     case phone::ConnectionLost:
-        return QStringLiteral("The network connection was lost.");
+        return QStringLiteral("网络连接已中断。");
     case phone::BadServerResponse:
-        return QStringLiteral("The server sent a response that could not be read.");
+        return QStringLiteral("服务器响应错误。");
     case phone::BadUrl:
-        return QStringLiteral("The address is not valid.");
+        return QStringLiteral("URL 无效。");
     case phone::UnsupportedUrl:
-        return QStringLiteral("The address is not supported.");
+        return QStringLiteral("不支持的 URL");
     case phone::TooManyRedirects:
-        return QStringLiteral("Too many redirects occurred.");
+        return QStringLiteral("重定向过多。");
     case phone::FileDoesNotExist:
-        return QStringLiteral("The file does not exist.");
+        return QStringLiteral("文件不存在。");
     case phone::UntrustedCertificate:
-        return QStringLiteral("The certificate for this server is invalid.");
+        return QStringLiteral("此服务器的证书无效。");
     case phone::FrameLoadInterrupted:
-        return QStringLiteral("Frame load interrupted.");
+        return QStringLiteral("框架载入已中断");
     default:
-        return QStringLiteral("An unknown error occurred.");
+        return {};
     }
 }
 
@@ -116,7 +118,7 @@ platform::LoadError loadErrorFromEngine(int engineCode) {
 }
 
 platform::LoadError rendererGone() {
-    return {phone::ConnectionLost, QStringLiteral("The page's web content process ended.")};
+    return loadError(phone::ConnectionLost);
 }
 
 } // namespace webengine
