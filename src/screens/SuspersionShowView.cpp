@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVariantAnimation>
 
 namespace suspersion {
@@ -56,8 +57,9 @@ SuspersionShowButton::SuspersionShowButton(suspersion::ItemType type, const QStr
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(title);
+    // A title under an icon is small; a title alone keeps a button's own 15 points.
     QFont titleFont = font();
-    titleFont.setPixelSize(12);
+    titleFont.setPixelSize(type == suspersion::ItemType::TitleAndImage ? 12 : 15);
     setFont(titleFont);
     resize(suspersion::itemSize(type));
 }
@@ -79,6 +81,11 @@ void SuspersionShowButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_cornerRadius > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        painter.setClipPath(corners);
+    }
     if (m_type != suspersion::ItemType::TitleOnly && !m_image.isNull())
         painter.drawImage(imageRect(), m_image);
     if (m_type != suspersion::ItemType::ImageOnly && !m_title.isEmpty()) {
@@ -183,8 +190,10 @@ void SuspersionShowView::layOut() {
     for (const SuspersionShowButton* item : std::as_const(m_inputs))
         types.append(item->subuttonType());
     const suspersion::BoxLayout layout = suspersion::flowItems(types, m_windowWidth);
-    for (qsizetype i = 0; i < m_inputs.size(); ++i)
+    for (qsizetype i = 0; i < m_inputs.size(); ++i) {
         m_inputs[i]->setGeometry(layout.items[i]);
+        m_inputs[i]->setCornerRadius(3);
+    }
     m_windowHeight = layout.height;
     const int w = int(m_windowWidth), h = int(m_windowHeight);
     m_contentView->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
@@ -211,7 +220,8 @@ void SuspersionShowView::fadeTo(double opacity, const std::function<void()>& don
     if (m_fade) m_fade->stop();
     auto* fade = new QVariantAnimation(this);
     fade->setDuration(300);
-    fade->setEasingCurve(opacity > 0 ? QEasingCurve::InQuad : QEasingCurve::Linear);
+    // In with an ease-in, out with the usual ease-in-out.
+    fade->setEasingCurve(opacity > 0 ? QEasingCurve::InQuad : QEasingCurve::InOutQuad);
     fade->setStartValue(m_opacity->opacity());
     fade->setEndValue(opacity);
     connect(fade, &QVariantAnimation::valueChanged, this,

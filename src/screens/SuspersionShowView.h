@@ -46,6 +46,12 @@ public:
     /// Where the image and the title are drawn inside the item.
     QRect imageRect() const;
     QRect titleRect() const;
+    /// The item's corners are rounded by this much; what it draws stays inside them.
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius) {
+        m_cornerRadius = radius;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +60,7 @@ private:
     suspersion::ItemType m_type;
     QString m_title;
     QImage m_image;
+    double m_cornerRadius = 0;
 };
 
 /// The floating menu: a small box of items in the middle of the app, above everything, over a
