@@ -185,3 +185,49 @@ TEST_F(FaceApp, ARefusedCameraClosesTheScreenAndSaysWhy) {
     EXPECT_TRUE(heard().isEmpty());
     EXPECT_EQ(app->stop(), 0);
 }
+
+// The waves belong to the sign-in search: the registration screen shows the camera's picture
+// through the whole circle, its bottom included.
+TEST_F(FaceApp, TheCircleShowsNoWavesWhileTheFaceIsSought) {
+    script = "ZVTJSBridge({methodName:'FaceRegister', account:'alice', callbackMethod:'cb'});";
+    start({{QStringLiteral("face"), QJsonObject{{QStringLiteral("detection"), QJsonArray{1}},
+                                                {QStringLiteral("framesPerStatus"), 100}}}});
+    ASSERT_TRUE(app->waitForCall(QStringLiteral("faceKit.analyse"), 30000));
+    const QColor camera(214, 180, 150);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 16 && std::abs(a.green() - b.green()) < 16 &&
+               std::abs(a.blue() - b.blue()) < 16;
+    };
+    // Down the circle's middle the camera's picture runs from edge to edge, as far as across
+    // it: waves would whiten its bottom.
+    const auto run = [&](const QImage& shot, QPoint from, QPoint step) {
+        int length = 0;
+        for (QPoint p = from; shot.rect().contains(p) && near(shot.pixelColor(p), camera);
+             p += step)
+            ++length;
+        return length;
+    };
+    // The screen slides up as it opens: the circle is read once two shots agree.
+    int down = 0, across = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const int lastDown = down, lastAcross = across;
+            const QImage shot = app->screenshot();
+            if (shot.isNull()) return false;
+            int top = 0;
+            while (top < shot.height() && !near(shot.pixelColor(187, top), camera))
+                ++top;
+            down = run(shot, QPoint(187, top), QPoint(0, 1));
+            const int middle = top + down / 2;
+            int left = 187;
+            while (left > 0 && near(shot.pixelColor(left - 1, middle), camera))
+                --left;
+            across = run(shot, QPoint(left, middle), QPoint(1, 0));
+            return down > 100 && down == lastDown && across == lastAcross;
+        },
+        20000))
+        << "the camera's picture never showed in the circle";
+    EXPECT_GE(down, across - 8) << down << " down, " << across << " across";
+    EXPECT_TRUE(heard().isEmpty());
+    EXPECT_EQ(app->stop(), 0);
+}

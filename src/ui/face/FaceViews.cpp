@@ -102,6 +102,7 @@ void AIPWaterView::stopAnimation() {
 
 void AIPWaterView::doAnimation() {
     m_offset += m_speed;
+    m_hasWaves = true;
     update();
 }
 
@@ -123,8 +124,9 @@ QPainterPath AIPWaterView::wave(double phase) const {
 }
 
 void AIPWaterView::paintEvent(QPaintEvent*) {
+    // The waves are drawn from their first step on; until then the view shows nothing.
     const double width = m_waveWidth > 0 ? m_waveWidth : this->width();
-    if (width <= 0) return;
+    if (!m_hasWaves || width <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

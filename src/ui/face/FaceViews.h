@@ -69,6 +69,8 @@ private:
 
     QTimer m_displayLink;
     double m_offset = 0;
+    /// No wave exists before the first step.
+    bool m_hasWaves = false;
     double m_speed = 3;
     double m_waveHeight = 10;
     double m_waveWidth;
