@@ -2,7 +2,9 @@
 
 #include "base/Bundle.h"
 #include "platform/Screen.h"
+#include "ui/Motion.h"
 #include "ui/Notch.h"
+#include "ui/PushTransition.h"
 #include "ui/StatusBar.h"
 
 #include <QAbstractButton>
@@ -19,6 +21,8 @@ namespace {
 
 // A finger must move this far (points) before a touch is a drag rather than a tap.
 constexpr double kSlop = 8;
+// How long the pages take to push in or out.
+constexpr int kPushMs = 300;
 // Two taps this close in time (ms) and place (points) are a double tap.
 constexpr qint64 kDoubleTapMs = 350;
 constexpr double kDoubleTapDistance = 40;
@@ -83,6 +87,8 @@ QevPhotoPageController* QevPhotoBrowser::show(std::unique_ptr<QevPhotoBrowser> b
     ui::Screen* over = window ? window->visibleScreen() : nullptr;
     if (!over) return nullptr;
 
+    // The pages push in from the right over what the window showed.
+    const QPixmap before = window->grab();
     window->statusBar()->setBarHidden(true);
     auto* pages = new QevPhotoPageController(browser->m_photos, browser->m_initSelectIndex,
                                              browser->m_orientation);
@@ -92,6 +98,7 @@ QevPhotoPageController* QevPhotoBrowser::show(std::unique_ptr<QevPhotoBrowser> b
     connect(pages, &QevPhotoPageController::didShowPhoto, owned, &QevPhotoBrowser::didShowPhoto);
     connect(pages, &QevPhotoPageController::pagesHidden, owned, &QevPhotoBrowser::didHidden);
     over->present(pages, false);
+    ui::pushTransition(window, before, ui::PushFrom::Right, kPushMs);
     return pages;
 }
 
@@ -104,10 +111,11 @@ QevPhotoPageController::QevPhotoPageController(QevPhotoList photos, qint64 selec
     for (qsizetype i = 0; i < m_photos.size(); ++i)
         m_photos[i]->setIndex(i);
     setAttribute(Qt::WA_AcceptTouchEvents);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+    // The background starts clear and darkens to black.
+    ui::motion::run(this, ui::motion::fadeMs, QEasingCurve::InOutQuad, [this](qreal t) {
+        m_backdrop = t;
+        update();
+    });
 }
 
 QevPhotoPageController::~QevPhotoPageController() = default;
@@ -186,9 +194,18 @@ void QevPhotoPageController::viewWillDisappear(bool animated) {
 }
 
 void QevPhotoPageController::hidden() {
-    if (auto* window = ui::PhoneWindow::current()) window->statusBar()->setBarHidden(false);
+    auto* window = ui::PhoneWindow::current();
+    const QPixmap before = window ? window->grab() : QPixmap();
+    if (window) window->statusBar()->setBarHidden(false);
     dismiss(false);
+    // What was beneath pushes the pages out to the right.
+    ui::pushTransition(window, before, ui::PushFrom::Left, kPushMs);
     Q_EMIT pagesHidden();
+}
+
+void QevPhotoPageController::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, int(std::lround(m_backdrop * 255))));
 }
 
 // The photo on either side of the current one is made ahead, so that a drag shows it; the

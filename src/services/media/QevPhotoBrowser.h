@@ -103,6 +103,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum class Finger { None, Undecided, Paging, Panning, Pinching };
@@ -128,6 +129,8 @@ private:
     // How far the pages are dragged from the current one's place, in points.
     double m_drag = 0;
     QPointer<QVariantAnimation> m_pageMove;
+    // The background's alpha: clear when the pages open, black a moment later.
+    double m_backdrop = 0;
 
     QWidget* m_navView = nullptr;
     QLabel* m_imgTitleLabel = nullptr;
