@@ -85,4 +85,10 @@ void MyDIYHeader::layoutSubviews() {
         m_imageFrame = QRectF(centre - QPointF(imageWidth / 2, 15), QSizeF(imageWidth, 30));
     }
     m_headerImage->setGeometry(m_imageFrame.toRect());
+    // The frames are decoded at the size they show, smoothly: the label's own scaling picks
+    // pixels and leaves a large animation ragged.
+    if (QMovie* movie = m_headerImage->movie()) {
+        const QSize shown = (QSizeF(m_headerImage->size()) * devicePixelRatioF()).toSize();
+        if (!shown.isEmpty() && movie->scaledSize() != shown) movie->setScaledSize(shown);
+    }
 }
