@@ -22,6 +22,7 @@
 #include "ui/Alerts.h"
 #include "ui/NavigationStack.h"
 #include "ui/Notch.h"
+#include "ui/Snapshot.h"
 #include "web/PWKWebView.h"
 #include "web/commands/AppCommands.h"
 #include "web/commands/CacheCommands.h"
@@ -150,17 +151,6 @@ protected:
         painter.drawPixmap(frame, picture, QRectF(picture.rect()));
     }
 };
-
-/// A picture of `widget` and its children on a clear ground. `grab()` fills it with the
-/// palette's window colour first, which would cover the background picture behind the rows.
-QPixmap clearGrab(QWidget* widget) {
-    const qreal ratio = widget->devicePixelRatioF();
-    QPixmap picture(widget->size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return picture;
-}
 
 // The cell's layout, in points.
 constexpr int kIconX = 16;
@@ -569,7 +559,8 @@ void LeftViewController::poseContentView(double scale, double offset) {
     // A scaled pose is drawn from a picture of the content at rest.
     m_contentView->setGeometry(base);
     auto* picture = static_cast<ContentPicture*>(m_contentPicture);
-    picture->picture = clearGrab(m_contentView);
+    // On a clear ground: the background picture lies behind the rows.
+    picture->picture = ui::snapshot(m_contentView);
     const QPointF centre = QRectF(base).center();
     const QSizeF size = QSizeF(base.size()) * scale;
     picture->frame = QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size)

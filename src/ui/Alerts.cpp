@@ -4,6 +4,7 @@
 #include "ui/Motion.h"
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
+#include "ui/Snapshot.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -111,16 +112,6 @@ private:
     bool m_bold = false;
     QPainterPath m_outline;
 };
-
-/// A picture of `widget` on a transparent ground, so that rounded corners stay round.
-QPixmap snapshot(QWidget* widget) {
-    const qreal ratio = widget->devicePixelRatioF();
-    QPixmap picture(widget->size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return picture;
-}
 
 /// A white rounded panel that holds the texts and buttons.
 class Panel : public QWidget {
