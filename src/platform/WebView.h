@@ -42,6 +42,9 @@ struct LoadError {
     QString description;
     /// The page was there but is something the web view cannot show (a download).
     bool unsupportedContent = false;
+    /// The page had arrived and is still shown (a connection cut in the middle of it); else
+    /// the load failed before anything of the new page was there.
+    bool afterCommit = false;
 };
 
 /// A page's alert, confirm or prompt, waiting for its one answer.
@@ -120,6 +123,9 @@ public:
 
     virtual QPointF scrollPosition() const = 0;
     virtual QSizeF contentsSize() const = 0;
+    /// Room below the end of every page from now on (points), so that its last line can
+    /// scroll clear of a translucent bar over the view's bottom.
+    virtual void setBottomInset(int points) { Q_UNUSED(points) }
 
 Q_SIGNALS:
     void scriptMessage(const QString& handler, const QVariant& body);

@@ -533,13 +533,28 @@ void GXViewController::tabBarHidden(bool hidden) {
     moveBar(hidden ? height() : height() - tabbarHeight, hidden);
 }
 
+std::optional<QRectF> GXViewController::tabBarFrame() const {
+    if (!m_tabBarView) return std::nullopt;
+    return QRectF(0, m_barTop, width(), tabbarHeight);
+}
+
+void GXViewController::placeTabBar(double top) {
+    if (!m_tabBarView) return;
+    stopBarMove();
+    m_tabBarView->show();
+    applyBarTop(top);
+}
+
+// A newer move replaces the older one, whose end must not run.
+void GXViewController::stopBarMove() {
+    if (!m_barMove) return;
+    m_barMove->disconnect(this);
+    m_barMove->stop();
+    m_barMove->deleteLater();
+}
+
 void GXViewController::moveBar(double targetTop, bool hideAtStart) {
-    // A newer move replaces the older one, whose end must not run.
-    if (m_barMove) {
-        m_barMove->disconnect(this);
-        m_barMove->stop();
-        m_barMove->deleteLater();
-    }
+    stopBarMove();
     const double seconds = tab_geometry::barTravelSeconds(m_barTop, targetTop, tabbarHeight);
     if (hideAtStart) {
         m_tabBarView->hide();

@@ -126,6 +126,8 @@ public:
     /// YES slides the bar out and hides it at the start; NO shows it and slides it back.
     void tabBarHidden(bool hidden) override;
     bool isTabBarHidden() const override { return m_barHidden; }
+    std::optional<QRectF> tabBarFrame() const override;
+    void placeTabBar(double top) override;
     QColor tabBarBackground() const override;
     int tabCount() const override { return tabBarCount; }
     void restyleTabButton(const TabButtonChange& change) override;
@@ -162,6 +164,7 @@ private:
     void showPage(int index);
     void layOutBar();
     void moveBar(double targetTop, bool hideAtStart);
+    void stopBarMove();
     void applyBarTop(double top);
     GXCustomButton* creatButton(const ButtonDataModel& item, int index);
     /// A bundle image, or for a name beginning with "http" the picture at that address.

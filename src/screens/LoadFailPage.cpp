@@ -1,6 +1,8 @@
 #include "screens/LoadFailPage.h"
 
+#include "base/Settings.h"
 #include "screens/LocalPages.h"
+#include "ui/Alerts.h"
 #include "web/PWKWebView.h"
 #include "web/bridge/ScriptText.h"
 
@@ -23,6 +25,20 @@ platform::WebView* LoadFailPage::ensure() {
                     QLatin1String("localReload"))
                     Q_EMIT retryRequested();
             });
+    // Its alerts are the app's own: titled with the text, one button to go on. Confirms and
+    // prompts are not the page's to ask.
+    m_view->setScriptPanelHandler(
+        [](const platform::ScriptPanel& panel, const platform::ScriptPanelAnswer& answer) {
+            if (panel.kind != platform::ScriptPanel::Kind::Alert) {
+                answer(false, {});
+                return;
+            }
+            QString button = settings::text(QStringLiteral("alert_sure_ios")).trimmed();
+            if (button.isEmpty()) button = QStringLiteral("确定");
+            ui::showAlert({panel.text, {}, {{button, ui::AlertButton::Style::Cancel, [answer] {
+                                                 answer(true, {});
+                                             }}}});
+        });
     connect(m_view.get(), &platform::WebView::loadFinished, this, [this] {
         m_loaded = true;
         const QStringList waiting = std::exchange(m_waiting, {});

@@ -49,6 +49,9 @@ namespace {
 
 using function_codes::hasFunction;
 
+/// The room below a page under a translucent tab bar: the bar's own height.
+constexpr int kTabBarInset = 49;
+
 /// Every page hears the same network loss; only the first to hear it asks, and the next
 /// loss may ask again once the network has come back.
 bool& lossAlertShown() {
@@ -363,6 +366,9 @@ void ViewController::statusBarOrientationChange() {
 void ViewController::statusBarHidden(bool barHidden) {
     isStatusBarHidden = barHidden;
     if (!m_navView) return;
+    // A bar move under way was measured for the status bar as it was: it ends now, and the
+    // bar is laid out for the one there is.
+    finishBarMove();
     const bar_layout::StatusBarLayout out = bar_layout::statusBarLayout(
         barHidden, ui::deviceIsNotched(), navBarHideen, width() > height());
     if (out.leftBtnTop) constraints.leftBtnTop = *out.leftBtnTop;
@@ -572,8 +578,10 @@ void ViewController::webViewLoading(PWKWebView* container) {
     }
     if (settings::number(QStringLiteral("TabbarAlpha")) < 1 &&
         settings::isOn(QStringLiteral("is_bottom_menu"))) {
+        // The page runs under the translucent bar and can scroll its end clear of it.
         constraints.webViewBottom = tabBarHiddenHeight;
         layOut();
+        container->myWebView()->setBottomInset(kTabBarInset);
     }
     if (scorllHiddenNavbar && scrolHiddenNav) {
         scrolHiddenNav = false;
@@ -650,7 +658,7 @@ scroll_hiding::Chrome ViewController::scrollChrome() const {
     chrome.fullBar = bar_layout::fullBarHeight(isLandscapeNow(), ui::deviceIsNotched(),
                                                statusBarHiddenNow(), navBarHeight);
     chrome.navHight = constraints.navHight;
-    // The tab bar joins in once the tab bar controller places it.
+    if (const TabBarHost* tabs = tabBarController()) chrome.tabBar = tabs->tabBarFrame();
     chrome.viewHeight = height();
     chrome.tabbarAlpha = tabbarAlpha;
     chrome.webViewBottom = constraints.webViewBottom;
@@ -680,8 +688,12 @@ void ViewController::webViewDidScroll(PWKWebView* container) {
     if (step->navHight) {
         if (m_barMove) m_barMove->stop();
         constraints.navHight = *step->navHight;
-        layOut();
     }
+    // The tab bar follows the finger; placing it shows it and moves its strip along.
+    if (step->tabBar)
+        if (TabBarHost* tabs = tabBarController()) tabs->placeTabBar(step->tabBar->top());
+    if (step->webViewBottom) constraints.webViewBottom = *step->webViewBottom;
+    if (step->navHight || step->webViewBottom) layOut();
 }
 
 void ViewController::webViewDidEndDragging(PWKWebView*, bool willDecelerate) {
@@ -707,6 +719,12 @@ void ViewController::snapBars() {
         jsHiddenNavBar(true);
         scrolHiddenNav = true;
     }
+    if (out.tab == scroll_hiding::Snap::Show) {
+        jsHiddenTabbar(false);
+    } else if (out.tab == scroll_hiding::Snap::Hide) {
+        jsHiddenTabbar(true);
+        scrolHiddenTab = true;
+    }
 }
 
 void ViewController::jsHiddenNavBar(bool hidden) {
@@ -728,12 +746,15 @@ void ViewController::jsHiddenNavBar(bool hidden) {
     moveBar(move.seconds, move.navHight, move.webViewTop);
 }
 
+void ViewController::finishBarMove() {
+    if (!m_barMove) return;
+    m_barMove->setCurrentTime(m_barMove->duration());
+    m_barMove->stop();
+}
+
 void ViewController::moveBar(double seconds, std::optional<double> navHight,
                              std::optional<double> webViewTop) {
-    if (m_barMove) {
-        m_barMove->setCurrentTime(m_barMove->duration());
-        m_barMove->stop();
-    }
+    finishBarMove();
     const double fromBar = constraints.navHight;
     const double fromTop = constraints.webViewTop;
     const double toBar = navHight.value_or(fromBar);

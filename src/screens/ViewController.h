@@ -258,6 +258,8 @@ private:
     /// Moves the bar's height and the page's top to the given values over `seconds`; a newer
     /// move finishes the older one at once.
     void moveBar(double seconds, std::optional<double> navHight, std::optional<double> webViewTop);
+    /// A move under way jumps to its end.
+    void finishBarMove();
 
     /// The slide container that holds the tab bar controller, or this page without tabs.
     SideMenuHost* slideContainer() const;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
+#include <optional>
 
 /// One tab button's new look and action, as the "ChangeTabbar" command's `content` gives it.
 /// Empty texts mean "leave as it is", except where the style says otherwise.
@@ -39,6 +41,12 @@ public:
     virtual bool isTabBarHidden() const = 0;
     /// Hides or shows the bar, animated.
     virtual void tabBarHidden(bool hidden) = 0;
+    /// The bar's frame in the tab bar controller's view, which its pages fill; none without
+    /// a bar.
+    virtual std::optional<QRectF> tabBarFrame() const { return std::nullopt; }
+    /// Puts the bar's top at `top` at once, shown, as a scrolling page pushes it; the strip
+    /// follows.
+    virtual void placeTabBar(double top) { Q_UNUSED(top) }
     /// The number of tabs.
     virtual int tabCount() const = 0;
     virtual void selectedIndex(int index) = 0;

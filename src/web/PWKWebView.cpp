@@ -1,6 +1,7 @@
 #include "web/PWKWebView.h"
 
 #include "base/DataRequest.h"
+#include "base/Notifications.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
 #include "platform/Platform.h"
@@ -33,6 +34,7 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcContainer, "appshell.web")
 
@@ -142,8 +144,12 @@ void PWKWebView::connectLoadEvents(platform::WebView* webView) {
                 Q_EMIT scriptMessage(handler, body);
                 commands::dispatch(*this, handler, body);
             });
-    connect(webView, &platform::WebView::loadStarted, this,
-            &PWKWebView::didStartProvisionalNavigation);
+    connect(webView, &platform::WebView::loadStarted, this, [this, webView] {
+        // At the start the view still shows the old address; the one under way is asked for.
+        const QUrl address =
+            webView->requestedUrl().isEmpty() ? webView->url() : webView->requestedUrl();
+        didStartProvisionalNavigation(address);
+    });
     connect(webView, &platform::WebView::progressChanged, this,
             [this, webView](double progress) { progressChanged(webView, progress); });
     connect(webView, &platform::WebView::urlChanged, this, [this] {
@@ -172,18 +178,20 @@ void PWKWebView::resetLastPage(platform::WebView* webView) {
     if (webView) m_preferences->resetLastPage(*this, webView->url().toString(QUrl::FullyEncoded));
 }
 
-void PWKWebView::didStartProvisionalNavigation() {
-    // At the start the view still shows the old address; the one under way is asked for.
-    if (platform::WebView* top = currentWebView()) {
-        const QUrl address = top->requestedUrl().isEmpty() ? top->url() : top->requestedUrl();
-        m_preferences->atNavigationStart(*this, address.toString(QUrl::FullyEncoded));
-    }
+void PWKWebView::didStartProvisionalNavigation(const QUrl& address) {
+    m_preferences->atNavigationStart(*this, address.toString(QUrl::FullyEncoded));
     ChromeFlags* flags = ChromeFlags::current();
     if (settings::isOn(QStringLiteral("is_bottom_menu")) && flags &&
-        flags->statusBarHiddenNow() != flags->statusBarHiddenForever() && height() > width())
-        flags->setStatusBarHiddenNow(flags->statusBarHiddenForever());
+        flags->statusBarHiddenNow() != flags->statusBarHiddenForever() && height() > width()) {
+        const bool hidden = flags->statusBarHiddenForever();
+        flags->setStatusBarHiddenNow(hidden);
+        // The screens lay their bars out again for the status bar that is back (or gone).
+        Q_EMIT NotificationCenter::instance().statusBarHidden(hidden);
+    }
     loadFail = false;
-    if (settings::isOn(QStringLiteral("is_hud"))) {
+    // A pull's own header shows the reload: no indicator over it.
+    const bool pulled = m_gestures && m_gestures->isRefreshing();
+    if (settings::isOn(QStringLiteral("is_hud")) && !pulled) {
         if (settings::text(QStringLiteral("LoadType")) == QLatin1String("0")) {
             m_progressView->setGeometry(0, 0, width(), 2);
             m_progressView->show();
@@ -309,6 +317,9 @@ void PWKWebView::didFailNavigation(const platform::LoadError& error) {
                            {ui::AlertButton::ok()}});
         return;
     }
+    // A page that had arrived stays on screen, cut short as it is: the fail page is for
+    // a page that never came.
+    if (error.afterCommit) return;
     errorCode = error.code;
     loadFail = true;
     checkVersionAndStoreVersion();
@@ -350,16 +361,25 @@ void PWKWebView::attachGestures(platform::WebView* webView) {
         if (!watched) return;
         QWidget* view = watched->widget();
         arbiter->registerScrollable(view);
-        connect(arbiter, &ui::GestureArbiter::dragBegan, this, [this, view](QWidget* widget) {
-            if (widget == view) scrollViewWillBeginDragging();
-        });
+        // Only a drag that sets off up or down scrolls the page; a sideways one is a swipe,
+        // and the bars that give way to scrolling stay as they are.
+        connect(arbiter, &ui::GestureArbiter::panBegan, this,
+                [this, view](QWidget* widget, QPointF translation) {
+                    if (widget != view) return;
+                    m_scrollDrag = std::abs(translation.y()) >= std::abs(translation.x());
+                    if (m_scrollDrag) scrollViewWillBeginDragging();
+                });
         connect(arbiter, &ui::GestureArbiter::dragEnded, this,
                 [this, view](QWidget* widget, bool decelerate) {
-                    if (widget == view) scrollViewDidEndDragging(decelerate);
+                    if (widget != view || !m_scrollDrag) return;
+                    if (!decelerate) m_scrollDrag = false;
+                    scrollViewDidEndDragging(decelerate);
                 });
         connect(arbiter, &ui::GestureArbiter::decelerationEnded, this,
                 [this, view](QWidget* widget) {
-                    if (widget == view) scrollViewDidEndDecelerating();
+                    if (widget != view || !m_scrollDrag) return;
+                    m_scrollDrag = false;
+                    scrollViewDidEndDecelerating();
                 });
         connect(watched.data(), &platform::WebView::scrollPositionChanged, arbiter,
                 [arbiter, view] { arbiter->scrollSettled(view); });

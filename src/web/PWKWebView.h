@@ -215,7 +215,9 @@ private:
     std::unique_ptr<platform::WebView> makeWebView();
     void connectLoadEvents(platform::WebView* webView);
     void attachGestures(platform::WebView* webView);
-    void didStartProvisionalNavigation();
+    /// What a navigation's start does to the chrome and the indicators, for the page at
+    /// `address`; also run for a window that a close uncovers.
+    void didStartProvisionalNavigation(const QUrl& address);
     void progressChanged(platform::WebView* webView, double progress);
     void didFinishNavigation(platform::WebView* webView);
     void didFailNavigation(const platform::LoadError& error);
@@ -240,6 +242,8 @@ private:
     int m_timerCount = 0;
     int m_timerCountJudge = 0;
     bool m_hudShown = false;
+    /// The finger's drag on the page set off up or down: it scrolls, and its end is told.
+    bool m_scrollDrag = false;
     NavigationPolicy* m_navigationPolicy = nullptr;
     /// The menu of a long press on the page; made with the first web view that wants one.
     class LongPressMenu* m_longPressMenu = nullptr;

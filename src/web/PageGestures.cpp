@@ -94,14 +94,17 @@ void PageGestures::panBegan(QWidget* widget, QPointF translation) {
     m_pane->snapshot = widget->grab();
     m_pane->backdrop = m_mode != Mode::Close;
     m_pane->offset = {};
-    m_pane->setGeometry(m_container->rect());
+    // The snapshot lies where the window does: inside the side insets of a turned notched
+    // screen, not on the container's edges.
+    const QRect place = m_container->windowStack().windowPlace();
+    m_pane->setGeometry(place);
     m_pane->show();
     m_pane->raise();
     if (m_mode == Mode::Close) {
         // The window below shows through while the snapshot is drawn out: the top window steps
         // aside, keeping its size and parent.
         m_moved = widget;
-        widget->move(m_container->width(), 0);
+        widget->move(place.topLeft() + QPoint(m_container->width(), 0));
     }
     if (m_mode == Mode::Pull) {
         if (!m_header) m_header = new MyDIYHeader(m_container);
@@ -240,7 +243,7 @@ void PageGestures::animateTo(QPointF offset, int milliseconds, std::function<voi
 
 // The gesture is over: the page is itself again.
 void PageGestures::finish() {
-    if (m_moved) m_moved->move(0, 0);
+    if (m_moved) m_moved->move(m_container->windowStack().windowPlace().topLeft());
     m_moved = nullptr;
     if (m_pane) {
         m_pane->hide();

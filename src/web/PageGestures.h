@@ -33,6 +33,8 @@ public:
     /// The pull-to-refresh header; made with the first pull.
     MyDIYHeader* header() const { return m_header; }
     Mode mode() const { return m_mode; }
+    /// A pull let go past the header: its page reloads under the header.
+    bool isRefreshing() const { return m_refreshing; }
     void setCanRefresh(bool on) { m_canRefresh = on; }
 
     // The pan of the top window, as the window's gesture arbiter tells it.

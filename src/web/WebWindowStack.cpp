@@ -90,6 +90,7 @@ void WebWindowStack::openNewWindowWithUrl(const QString& address) {
     slide->setDuration(kSlideMs);
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->setEndValue(place.topLeft());
+    m_slideIn = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -136,9 +137,10 @@ void WebWindowStack::backtToHome(const QString& address) {
         if (mayLoad(url)) first()->load(url);
         return;
     }
-    // The page below the top has stalled loads of its own no more: the first window shows.
+    // The page below the top has stalled loads of its own no more: the first window shows,
+    // with its own page's preferences.
     m_container->reloadTimerRemove();
-    m_container->didStartProvisionalNavigation();
+    m_container->didStartProvisionalNavigation(first()->url());
     if (PWKWebViewDelegate* host = m_container->delegate())
         host->setVCTitle(m_windows.front().title);
     while (m_windows.size() > 2) {
@@ -152,11 +154,12 @@ void WebWindowStack::backtToHome(const QString& address) {
     });
 }
 
-// The uncovered window's page preferences go to the chrome, as if its page started anew.
+// The uncovered window's page preferences go to the chrome, as if its page started anew:
+// the bar, its buttons, the tab bar and the pull follow the page that is about to show.
 void WebWindowStack::uncoverBelow() {
     // A stalled load of the closing window must not alert over the healthy page below.
     m_container->reloadTimerRemove();
-    m_container->didStartProvisionalNavigation();
+    m_container->didStartProvisionalNavigation(below()->url());
 }
 
 void WebWindowStack::slideOut(bool hideIndicators, std::function<void()> done) {
@@ -209,6 +212,8 @@ void WebWindowStack::layoutWindows() {
         const bool closing = isSliding() && i + 1 == m_windows.size();
         view->setGeometry(closing ? place.translated(place.width(), 0) : place);
     }
+    // A window sliding in ends in the place of the new size.
+    if (m_slideIn) m_slideIn->setEndValue(place.topLeft());
 }
 
 bool WebWindowStack::eventFilter(QObject* watched, QEvent* event) {

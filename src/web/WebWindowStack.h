@@ -85,7 +85,10 @@ private:
 
     PWKWebView* m_container;
     std::vector<Window> m_windows;
+    /// The close or home slide under way.
     QPointer<QPropertyAnimation> m_slide;
+    /// The newest window's slide in, while it runs.
+    QPointer<QPropertyAnimation> m_slideIn;
     std::function<void()> m_slideDone;
     int m_horizontalInset = 0;
 };

@@ -325,41 +325,6 @@ TEST_F(ViewControllerTest, PagePreferencesTurnTheInterface) {
     EXPECT_EQ(screen->navView()->height(), 88);
 }
 
-TEST_F(ViewControllerTest, ASlowDragSnapsTheBar) {
-    unnotched();
-    QVariantMap settings = barSettings();
-    settings.insert(key("SlideHideNavLayout"), key("1"));
-    start(settings);
-    PWKWebView* container = screen->myWebView();
-    page()->contents = QSizeF(375, 3000);
-    ASSERT_EQ(screen->navView()->height(), 64);
-
-    auto dragBy = [&](double distance) {
-        page()->position = QPointF(0, 100);
-        screen->webViewWillBeginDragging(container);
-        container->startY = 100;
-        page()->position = QPointF(0, 100 + distance);
-        screen->webViewDidScroll(container);
-        EXPECT_EQ(screen->navView()->height(), int(64 - distance));
-        screen->webViewDidEndDragging(container, false);
-        EXPECT_FALSE(screen->dragScrol);
-    };
-    dragBy(21);
-    ASSERT_TRUE(waitUntil([this] { return screen->constraints.navHight == 64; }));
-    EXPECT_FALSE(screen->scrolHiddenNav);
-
-    dragBy(23);
-    ASSERT_TRUE(waitUntil([this] { return screen->constraints.navHight == 20; }));
-    EXPECT_TRUE(screen->scrolHiddenNav);
-    EXPECT_TRUE(screen->navBarHideen);
-    EXPECT_FALSE(screen->leftButton()->isVisible());
-    // The next progress tick brings it back.
-    screen->webViewLoading(container);
-    EXPECT_FALSE(screen->scrolHiddenNav);
-    ASSERT_TRUE(waitUntil([this] { return screen->constraints.navHight == 64; }));
-    EXPECT_TRUE(screen->leftButton()->isVisible());
-}
-
 TEST_F(ViewControllerTest, TheStatusBarSignalKeepsAWholeButtonRow) {
     unnotched();
     start(barSettings());

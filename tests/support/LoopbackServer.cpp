@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace testing_support {
 namespace {
@@ -223,13 +224,21 @@ void LoopbackServer::answer(QTcpSocket* socket, const HttpRequest& request, bool
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     if (!response.contentType.isEmpty()) head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const qsizetype promised =
+        response.cutShort ? response.body.size() + 100000 : response.body.size();
+    head += "Content-Length: " + QByteArray::number(promised) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";
     socket->write(head);
     if (request.method != "HEAD") socket->write(response.body);
+    if (response.cutShort) {
+        auto it = m_connections.find(socket);
+        if (it != m_connections.end()) it->stalled = true;
+        QTimer::singleShot(300, socket, [socket] { socket->abort(); });
+        return;
+    }
     if (!keepAlive) socket->disconnectFromHost();
 }
 

@@ -29,6 +29,9 @@ struct HttpResponse {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; ///< extra headers, e.g. Set-Cookie
     bool neverAnswer = false; ///< keep the connection open and never reply (time-out tests)
+    /// Promise more than the body, send the body, and drop the connection a moment later, as
+    /// a server that goes down in the middle of a page.
+    bool cutShort = false;
 
     /// The bytes as a file; with `honourRange`, "Range: bytes=a-b" (or "a-") gives 206 with
     /// Content-Range, and a range past the end gives 416.

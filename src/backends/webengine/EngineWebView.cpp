@@ -8,6 +8,7 @@
 
 #include <QChildEvent>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -241,8 +242,6 @@ EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
     });
     connect(page, &QWebEnginePage::urlChanged, this, &platform::WebView::urlChanged);
     connect(page, &QWebEnginePage::titleChanged, this, &platform::WebView::titleChanged);
-    connect(page, &QWebEnginePage::scrollPositionChanged, this,
-            &platform::WebView::scrollPositionChanged);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             &EngineWebView::rendererTerminated);
     connect(page, &QWebEnginePage::newWindowRequested, this,
@@ -400,12 +399,36 @@ void EngineWebView::runJavaScript(const QString& script,
                           });
 }
 
+// The bridge script's reports, not the engine's: a view whose first page loaded before its
+// window was shown was seen without the engine's reports of scroll position and size.
 QPointF EngineWebView::scrollPosition() const {
-    return m_page->scrollPosition();
+    return m_scrollPosition;
 }
 
 QSizeF EngineWebView::contentsSize() const {
-    return m_page->contentsSize();
+    return m_contentsSize;
+}
+
+// The room is a box after the document's body, in a style sheet of its own that the page
+// cannot see among its elements; running it again replaces the height.
+namespace {
+QString bottomInsetScript(int points) {
+    return QStringLiteral(
+               "(function(h){const d=document;if(!d.adoptedStyleSheets)return;"
+               "let s=d.adoptedStyleSheets.find(x=>x.appshellInset);"
+               "if(!s){s=new CSSStyleSheet();s.appshellInset=true;"
+               "d.adoptedStyleSheets=[...d.adoptedStyleSheets,s];}"
+               "s.replaceSync(h>0?'html::after{content:\"\";display:block;height:'+h+'px}':'');"
+               "})(%1);")
+        .arg(points);
+}
+} // namespace
+
+void EngineWebView::setBottomInset(int points) {
+    if (points == m_bottomInset) return;
+    m_bottomInset = points;
+    installScripts();
+    m_page->runJavaScript(bottomInsetScript(points), QWebEngineScript::MainWorld);
 }
 
 bool EngineWebView::eventFilter(QObject* watched, QEvent* event) {
@@ -476,6 +499,22 @@ bool EngineWebView::takeBridgeLine(const QString& message) {
     if (!message.startsWith(token)) return false;
     const QJsonDocument document = QJsonDocument::fromJson(message.mid(token.size()).toUtf8());
     const QJsonObject record = document.object();
+    if (record.contains(QLatin1String("commit"))) {
+        m_committed = true;
+        m_scrollPosition = {};
+        m_contentsSize = {};
+        return true;
+    }
+    if (record.contains(QLatin1String("scroll"))) {
+        const QJsonArray at = record.value(QLatin1String("scroll")).toArray();
+        const QJsonArray size = record.value(QLatin1String("size")).toArray();
+        m_contentsSize = QSizeF(size.at(0).toDouble(), size.at(1).toDouble());
+        const QPointF position(at.at(0).toDouble(), at.at(1).toDouble());
+        if (position == m_scrollPosition) return true;
+        m_scrollPosition = position;
+        Q_EMIT scrollPositionChanged(position);
+        return true;
+    }
     if (record.contains(QLatin1String("click"))) {
         m_clickedHref = record.value(QLatin1String("click")).toString();
         m_clickTime.start();
@@ -527,6 +566,7 @@ void EngineWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
     if (m_quietLoad || (m_refusedUrl.isValid() && info.url() == m_refusedUrl) ||
         !engineShows(info.url())) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_committed = false;
             m_quietLoad = true;
             m_quietUrl = info.url();
             return;
@@ -542,17 +582,21 @@ void EngineWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_loading = true;
+        m_committed = false;
         m_progress = 0;
         if (m_view) acceptTouches(m_view->focusProxy());
         Q_EMIT loadStarted();
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus: {
         // An error status with a body is a page like any other.
         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) break;
-        fail(loadErrorFromEngine(info.errorCode()));
+        platform::LoadError error = loadErrorFromEngine(info.errorCode());
+        error.afterCommit = m_committed && !info.isErrorPage();
+        fail(error);
         return;
+    }
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         m_loading = false;
         m_stopPending = true;
@@ -614,6 +658,10 @@ void EngineWebView::installScripts() {
         scripts.insert(engineScript(QStringLiteral("appshell-script-%1").arg(index++),
                                     script.source, point, script.allFrames));
     }
+    if (m_bottomInset > 0)
+        scripts.insert(engineScript(QStringLiteral("appshell-bottom-inset"),
+                                    bottomInsetScript(m_bottomInset),
+                                    QWebEngineScript::DocumentReady, false));
 }
 
 } // namespace webengine

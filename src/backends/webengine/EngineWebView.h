@@ -66,6 +66,7 @@ public:
 
     QPointF scrollPosition() const override;
     QSizeF contentsSize() const override;
+    void setBottomInset(int points) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +129,12 @@ private:
     bool m_loading = false;
     double m_progress = 0;
     QUrl m_lastRequested;
+    // The load under way has its document: a failure now leaves the page on screen.
+    bool m_committed = false;
+    // Where the top document has scrolled and how big it is, as its bridge script tells.
+    QPointF m_scrollPosition;
+    QSizeF m_contentsSize;
+    int m_bottomInset = 0;
 };
 
 } // namespace webengine

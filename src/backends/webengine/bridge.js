@@ -1,7 +1,9 @@
 // Runs in every frame before the page's own scripts. It gives the frame
 // window.webkit.messageHandlers[name].postMessage(body) for the shell's handler names, and
 // notes the user's real clicks on links, so that the shell can tell them from script
-// navigations.
+// navigations. In the top frame it also tells that the document is there (the load has
+// committed) and where the document has scrolled to, with its size: the engine's own scroll
+// reports were seen missing for a view that started loading before its window was shown.
 //
 // Both leave the frame as one console line: the process's token, then JSON. The token lives
 // only in this closure; the page sees the installed functions and nothing else, and what it
@@ -54,4 +56,23 @@
         const href = link && typeof link.href === 'string' ? link.href : '';
         send({click: href});
     }, true);
+
+    if (window !== window.top || location.protocol === 'chrome-error:') return;
+    send({commit: true});
+    const root = () => document.scrollingElement || document.documentElement;
+    const report = () => {
+        const element = root();
+        const body = document.body;
+        send({
+            scroll: [scrollX, scrollY],
+            size: [Math.max(element ? element.scrollWidth : 0, body ? body.scrollWidth : 0),
+                Math.max(element ? element.scrollHeight : 0, body ? body.scrollHeight : 0)],
+        });
+    };
+    // The document's own scrolling only, not that of a box inside it; capturing on the
+    // window comes before any listener of the page.
+    addEventListener('scroll', (event) => {
+        if (event.target === document) report();
+    }, {capture: true, passive: true});
+    addEventListener('load', report);
 })
