@@ -11,7 +11,9 @@ namespace testing_support {
 
 /// A person's hand on the running app's window on the X display: the pointer moves, presses
 /// and lifts through xdotool, at a hand's pace, and the window's pixels are read back from the
-/// X server. Points are in the window's own coordinates (the device's points).
+/// X server. Points are in the window's own coordinates (the device's points). The display has
+/// one pointer: a test program that uses this is marked HAND (tests/CMakeLists.txt), so that
+/// one such test runs at a time.
 class XHand {
 public:
     /// Why the display cannot be driven (no DISPLAY, xdotool or ImageMagick's import); empty
