@@ -187,6 +187,14 @@ void PhoneWindow::resizeEvent(QResizeEvent* event) {
     layOut();
 }
 
+std::shared_ptr<void> PhoneWindow::holdFrames() {
+    if (m_frameHolds++ == 0) setUpdatesEnabled(false);
+    QPointer<PhoneWindow> self(this);
+    return std::shared_ptr<void>(nullptr, [self](void*) {
+        if (self && --self->m_frameHolds == 0) self->setUpdatesEnabled(true);
+    });
+}
+
 void PhoneWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
