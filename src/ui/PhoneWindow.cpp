@@ -191,7 +191,9 @@ std::shared_ptr<void> PhoneWindow::holdFrames() {
     if (m_frameHolds++ == 0) setUpdatesEnabled(false);
     QPointer<PhoneWindow> self(this);
     return std::shared_ptr<void>(nullptr, [self](void*) {
-        if (self && --self->m_frameHolds == 0) self->setUpdatesEnabled(true);
+        if (!self || --self->m_frameHolds > 0) return;
+        self->setUpdatesEnabled(true);
+        self->repaint();
     });
 }
 

@@ -153,8 +153,17 @@ TEST(LaunchScreen, TheExampleAppShowsItsLaunchPictureFromTheFirstFrameAndLetsGoO
     ASSERT_TRUE(app.start()) << app.standardError().constData();
     const auto hand = XHand::find(app.processId());
     ASSERT_TRUE(hand) << "the app's window never showed on the display";
-    const QImage first = hand->grab();
-    ASSERT_FALSE(first.isNull());
+    // The X server shows a mapped window black until the app has drawn into it.
+    QImage first;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            first = hand->grab();
+            return !first.isNull() && first.convertToFormat(QImage::Format_Grayscale8)
+                                              .scaled(8, 8)
+                                              .pixelColor(4, 4)
+                                              .value() > 0;
+        },
+        20000));
     EXPECT_FALSE(app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "gone"); }, 0))
         << "the launch screen had gone before the window was seen";
 
