@@ -27,6 +27,8 @@
 #include "web/commands/AppCommands.h"
 #include "web/commands/CacheCommands.h"
 
+#include <QHideEvent>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,20 +84,36 @@ void switchedOff(const char* message) {
     ui::showNotice(QString::fromUtf8(message));
 }
 
-/// Draws an image filling the widget by aspect fill, clipped; a plain colour without one.
+/// The file of an application image by name, with or without its extension; empty without one.
+QString appImageFile(const QString& name) {
+    if (name.isEmpty()) return {};
+    for (const QString& candidate : {name, name + key(".png"), name + key("@2x.png"),
+                                     name + key("@3x.png"), name + key(".jpg")}) {
+        const QString path = Bundle::main().resourcePath(candidate);
+        if (!path.isEmpty() && QImageReader(path).canRead()) return path;
+    }
+    return {};
+}
+
+/// Draws an image file filling the widget by aspect fill, clipped; a plain colour without one.
+/// The picture is read at the size it is drawn when it is first drawn, and let go while the
+/// widget is hidden: a phone-sized background is ten times the menu's pixels.
 class FillImage : public QWidget {
 public:
-    FillImage(QWidget* parent, QImage image, QColor fallback)
-        : QWidget(parent), m_image(std::move(image)), m_fallback(fallback) {}
-
-    void setImage(QImage image) {
-        m_image = std::move(image);
-        update();
-    }
+    FillImage(QWidget* parent, QString file, QColor fallback)
+        : QWidget(parent), m_file(std::move(file)), m_fallback(fallback) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
+        if (!m_file.isEmpty() && m_imageFor != pixels) {
+            QImageReader reader(m_file);
+            if (const QSize full = reader.size(); full.isValid())
+                reader.setScaledSize(full.scaled(pixels, Qt::KeepAspectRatioByExpanding));
+            m_image = reader.read();
+            m_imageFor = pixels;
+        }
         if (m_image.isNull()) {
             painter.fillRect(rect(), m_fallback);
             return;
@@ -107,8 +125,16 @@ protected:
             m_image);
     }
 
+    void hideEvent(QHideEvent* event) override {
+        if (event->spontaneous()) return;
+        m_image = QImage();
+        m_imageFor = QSize();
+    }
+
 private:
+    QString m_file;
     QImage m_image;
+    QSize m_imageFor;
     QColor m_fallback;
 };
 
@@ -384,7 +410,7 @@ void LeftViewController::viewDidLoad() {
     m_shareContainer = new PWKWebView(this);
     m_shareContainer->hide();
     m_appNameColor = setting::directColour(settings::value(key("LeftAppNameColor")));
-    const QImage background = appImage(settings::text(key("LeftBGImage")));
+    const QString background = appImageFile(settings::text(key("LeftBGImage")));
     const QColor plain(0x2f, 0x33, 0x3a);
     if (m_style == 1) {
         m_contentView = new QWidget(this);

@@ -187,6 +187,16 @@ void PhoneWindow::resizeEvent(QResizeEvent* event) {
     layOut();
 }
 
+std::shared_ptr<void> PhoneWindow::holdFrames() {
+    if (m_frameHolds++ == 0) setUpdatesEnabled(false);
+    QPointer<PhoneWindow> self(this);
+    return std::shared_ptr<void>(nullptr, [self](void*) {
+        if (!self || --self->m_frameHolds > 0) return;
+        self->setUpdatesEnabled(true);
+        self->repaint();
+    });
+}
+
 void PhoneWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;

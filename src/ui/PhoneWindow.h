@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "ui/Screen.h"
 
@@ -59,6 +60,11 @@ public:
     /// The window's picture, at the screen's scale.
     QImage grabScreen();
 
+    /// Until the returned token and every other one have gone, the window draws nothing, so
+    /// that the frame it draws next already has what the holder still prepares (the launch
+    /// picture over the first screens).
+    [[nodiscard]] std::shared_ptr<void> holdFrames();
+
     /// The one arbiter of the window's touches; none until the window is first shown.
     GestureArbiter* gestureArbiter() const { return m_arbiter; }
 
@@ -84,6 +90,7 @@ private:
     InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     TouchInput* m_touch = nullptr;
     GestureArbiter* m_arbiter = nullptr;
+    int m_frameHolds = 0;
 };
 
 } // namespace ui

@@ -1,9 +1,9 @@
-// How long the main thread stalls while the left menu and a stacked window slide, on the real
-// engine over a page that has settled. A 1 ms timer ticks through each slide; between two ticks
-// the main thread worked on something else. The stall counted is the main thread's own CPU time
-// between ticks, so that a busy machine taking the processor away adds nothing; the wall-clock
-// gap is shown beside it. The page does nothing meanwhile, so what is left is the shell's own
-// drawing and moving. Budget: no stall above 16 ms.
+// How long the main thread stalls while the launch picture leaves and the left menu and a
+// stacked window slide, on the real engine over a page that has settled. A 1 ms timer ticks through
+// each slide; between two ticks the main thread worked on something else. The stall counted is the
+// main thread's own CPU time between ticks, so that a busy machine taking the processor away adds
+// nothing; the wall-clock gap is shown beside it. The page does nothing meanwhile, so what is left
+// is the shell's own drawing and moving. Budget: no stall above 16 ms.
 
 #include "backends/webengine/Engine.h"
 #include "base/Folders.h"
@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,7 +78,7 @@ Stall longestGap(const std::function<void()>& start, const std::function<bool()>
     clock.start();
     ticker.start();
     start();
-    waitUntil([&] { return !moving(); }, 5000);
+    waitUntil([&] { return !moving(); }, 10000);
     ticker.stop();
     return longest;
 }
@@ -97,13 +98,24 @@ bool print(const Row& row) {
 /// The shell in a window: slide container, left menu, one page screen on the loopback page.
 class Shell {
 public:
-    Shell(LoopbackServer& server, const char* sliderType) {
+    /// With an `exit`, the example's launch picture stands over the page for three seconds,
+    /// then leaves that way.
+    Shell(LoopbackServer& server, const char* sliderType, const char* exit = nullptr) {
         Folders::setCurrent(m_dir.filePath(key("data")));
         QDir().mkpath(m_dir.filePath(key("bundle")));
-        installBundle(m_dir.filePath(key("bundle")), {{key("is_left_menu"), key("1")},
-                                                      {key("Slidertype"), key(sliderType)},
-                                                      {key("is_swipe"), key("2")},
-                                                      {key("apiNewWind"), key("1")}});
+        QVariantMap settings{{key("is_left_menu"), key("1")},
+                             {key("Slidertype"), key(sliderType)},
+                             {key("is_swipe"), key("2")},
+                             {key("apiNewWind"), key("1")}};
+        if (exit) {
+            settings.insert({{key("isRemoveLaunchImg"), key("1")},
+                             {key("startPageTime"), key("3")},
+                             {key("HiddeLunchImgProsess"), key("0.8")},
+                             {key("splashAnimator"), key(exit)}});
+            QFile::copy(key(APPSHELL_SOURCE_DIR "/example/MyNewlauchImg.png"),
+                        m_dir.filePath(key("bundle/MyNewlauchImg.png")));
+        }
+        installBundle(m_dir.filePath(key("bundle")), settings);
         UserDefaults::standard().setObject(key("firstOpen"), key("0"));
         m_engine = std::make_unique<webengine::Engine>(&m_device.reachability);
         PWKWebView::setEngine(m_engine.get());
@@ -117,6 +129,7 @@ public:
         setUpSlideContainer(m_slider, m_window->size());
         root->setRoot(m_slider);
         m_window->setRootScreen(root);
+        m_root = root;
         m_window->show();
         (void)QTest::qWaitForWindowExposed(m_window.get());
     }
@@ -142,6 +155,7 @@ public:
     }
 
     SliderViewController* slider() const { return m_slider; }
+    launch::LaunchScreen* launchScreen() const { return m_root->launchScreen(); }
     WebWindowStack& windows() const { return m_page->myWebView()->windowStack(); }
 
 private:
@@ -151,6 +165,7 @@ private:
     std::unique_ptr<ui::PhoneWindow> m_window;
     SliderViewController* m_slider = nullptr;
     ViewController* m_page = nullptr;
+    RootNavigationContoller* m_root = nullptr;
 };
 
 } // namespace
@@ -171,6 +186,17 @@ int main(int argc, char** argv) {
 
     std::printf("%-34s %11s %11s %11s\n", "longest main-thread stall", "cpu", "wall", "budget");
     bool ok = true;
+    const std::pair<const char*, const char*> exits[] = {{"0", "launch picture fades out"},
+                                                         {"3", "launch picture slides up"}};
+    for (const auto& [type, name] : exits) {
+        Shell shell(server, "1", type);
+        if (!shell.loaded()) return 2;
+        // From the loaded page until the launch screen has gone: its minimum time, the wait
+        // of its close and its exit.
+        launch::LaunchScreen* screen = shell.launchScreen();
+        if (!screen || !screen->isVisible()) return 2;
+        ok = print({name, longestGap([] {}, [&] { return screen->isVisible(); })}) && ok;
+    }
     const std::pair<const char*, const char*> styles[] = {{"0", "menu opens and closes (shrink)"},
                                                           {"1", "menu opens and closes (slide)"},
                                                           {"2", "menu opens and closes (over)"}};

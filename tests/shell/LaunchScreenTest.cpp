@@ -2,9 +2,11 @@
 // image leaves, what the page screens hear, the advertisement of the previous launch (picture
 // or video), the server-chosen advertisement, and when the guide pages come.
 
+#include "support/ExampleApp.h"
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
 #include "support/Wait.h"
+#include "support/XHand.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -118,7 +120,73 @@ int countOf(const RunningApp& app, const char* key, const QString& value) {
     return found;
 }
 
+// How far apart two pictures of one size are: the mean difference of their channels, 0 to 255,
+// over the rows from `top` down.
+double meanDifference(const QImage& a, const QImage& b, int top) {
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = top; y < a.height(); y += 3)
+        for (int x = 0; x < a.width(); x += 3) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+            count += 3;
+        }
+    return count ? sum / double(count) : 255;
+}
+
 } // namespace
+
+// The example app's launch picture is phone-sized, three times the window each way. It is
+// there when the window first shows, and once it has gone no copy of it stays in memory.
+TEST(LaunchScreen, TheExampleAppShowsItsLaunchPictureFromTheFirstFrameAndLetsGoOfItAfter) {
+    if (const QString why = XHand::unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse page;
+        page.body = "<html><body style='background:#fff'>page</body></html>";
+        return page;
+    });
+    RunningApp::Config config = exampleApp(server.url(QStringLiteral("/")).toString());
+    config.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const auto hand = XHand::find(app.processId());
+    ASSERT_TRUE(hand) << "the app's window never showed on the display";
+    // The X server shows a mapped window black until the app has drawn into it.
+    QImage first;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            first = hand->grab();
+            return !first.isNull() && first.convertToFormat(QImage::Format_Grayscale8)
+                                              .scaled(8, 8)
+                                              .pixelColor(4, 4)
+                                              .value() > 0;
+        },
+        20000));
+    EXPECT_FALSE(app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "gone"); }, 0))
+        << "the launch screen had gone before the window was seen";
+
+    // Below the status bar, the window is the picture, stretched to fill it.
+    const QImage picture =
+        QImage(QStringLiteral(APPSHELL_SOURCE_DIR "/example/MyNewlauchImg.png"))
+            .scaled(first.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    EXPECT_LT(meanDifference(first.convertToFormat(QImage::Format_RGB32), picture, 60), 8.0);
+
+    ASSERT_TRUE(
+        app.waitForJournal([](const QJsonObject& e) { return isLaunch(e, "gone"); }, 20000));
+    EXPECT_TRUE(app.waitForJournal(
+        [](const QJsonObject& e) {
+            return isLaunch(e, "released") &&
+                   e.value(QLatin1String("released")) == QLatin1String("image");
+        },
+        10000))
+        << "a decoded copy of the launch picture is still held";
+    EXPECT_GT(meanDifference(hand->grab().convertToFormat(QImage::Format_RGB32), picture, 60),
+              30.0);
+    EXPECT_EQ(app.stop(), 0);
+}
 
 TEST(LaunchScreen, TheImageSlidesUpAfterItsMinimumTimeOrTheFallbackAndTheScreensHearItOnce) {
     struct Case {

@@ -22,6 +22,11 @@ public:
     ~PictureLayer() override;
 
     void setImage(const QImage& image);
+    /// Shows the picture file, decoded off the main thread at the size it is drawn, again after
+    /// a turn, and held only while the layer is shown. `ready` runs once, when the first
+    /// picture is in (or could not be read) or when the layer goes before that. The journal
+    /// calls the picture `name` when it is first drawn and when its last copy has gone.
+    void setImageFile(const QString& path, const QString& name, std::function<void()> ready);
     /// Plays the animated image in a loop; a picture that does not move shows still.
     void setMovie(const QByteArray& data);
     /// Keeps the picture's proportions and crops it, rather than stretching it.
@@ -33,9 +38,23 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void decodeFile();
+    void takeDecoded(const QImage& image, QSize pixels);
+    void runReady();
+
     QImage m_image;
+    QString m_file;
+    QString m_name;
+    std::function<void()> m_ready;
+    /// The size in pixels of the picture held, and of the one being decoded.
+    QSize m_decodedFor;
+    QSize m_decoding;
+    bool m_drawn = false;
     QMovie* m_movie = nullptr;
     QByteArray m_movieData;
     bool m_aspectFill = false;

@@ -8,6 +8,7 @@
 #include "shell/launch/IntroductionView.h"
 #include "shell/launch/LaunchLayers.h"
 #include "shell/launch/SplashAdvertisement.h"
+#include "ui/PhoneWindow.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -103,9 +104,16 @@ bool LaunchScreen::setIntroductionView() {
 
 void LaunchScreen::showLaunchImage() {
     m_image = new PictureLayer(this);
-    m_image->setImage(Bundle::main().image(QStringLiteral("MyNewlauchImg.png")));
     m_image->setGeometry(rect());
     m_image->show();
+    const QString path = Bundle::main().resourcePath(QStringLiteral("MyNewlauchImg.png"));
+    if (!path.isEmpty()) {
+        // The window draws nothing until the picture is in, so that its first frame already
+        // shows it; the engine and the first page go on meanwhile.
+        std::shared_ptr<void> hold;
+        if (auto* window = ui::PhoneWindow::current()) hold = window->holdFrames();
+        m_image->setImageFile(path, QStringLiteral("image"), [hold] {});
+    }
     note(QStringLiteral("show"), QStringLiteral("image"));
 }
 
