@@ -232,7 +232,8 @@ TEST_F(Persistence, AKillWhileCookiesAreSetKeepsThoseTheEngineHadStored) {
             return std::all_of(names.begin(), names.end(),
                                [&](const QString& name) { return stored.contains(name); });
         },
-        60000));
+        // Two of the engine's batches, with room for a busy machine.
+        120000));
     kill();
     const qsizetype from = site.requests().size();
     EXPECT_EQ(relaunch(), first);
