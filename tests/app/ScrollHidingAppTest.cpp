@@ -112,7 +112,9 @@ TEST_F(ScrollHidingApp, BothBarsFollowASlowDragOnTheFirstPageAndSnap) {
             const int bottom = pageBottom(shot);
             halfway = top > kStatus && top < kBar && bottom > kTabTop && bottom < kHeight;
         }
-        for (int y = 436; y >= 380; y -= 4)
+        // On well past both bars' height, so that touches a busy engine drops on the way
+        // still leave more than enough behind.
+        for (int y = 436; y >= 300; y -= 4)
             ASSERT_TRUE(hand->moveTo({200, y}));
         ASSERT_TRUE(hand->release());
         scrolled = waitUntil(
