@@ -549,17 +549,68 @@ TEST(Hostile, AWindowClosedWhileEachKindOfAnswerIsPendingTakesItsAnswersWithIt) 
 
 namespace {
 
-// The page sends each message the server hands it and reports every answer it hears.
+// The page sends each message the server hands it (one, or a list in order) and reports every
+// answer it hears. A message with the key "VideoIsPlaying" goes to that handler, as the page's
+// own video would tell it; the others go to the bridge. `mark` sets the volume: a line of the
+// journal that comes after all that the messages before it asked for.
 const char rowScript[] = R"JS(
 'use strict';
 window.heard = function (text) {
   fetch('/heard?text=' + encodeURIComponent(text));
 };
+window.mark = function () {
+  ZVTJSBridge({methodName: 'setVolume', volume: 0.5});
+};
 setInterval(async function () {
   const text = await (await fetch('/row')).text();
-  if (text) ZVTJSBridge(JSON.parse(text));
+  if (!text) return;
+  for (const message of [].concat(JSON.parse(text))) {
+    if (message.VideoIsPlaying)
+      window.webkit.messageHandlers.VideoIsPlaying.postMessage(message.VideoIsPlaying);
+    else
+      ZVTJSBridge(message);
+  }
 }, 100);
 )JS";
+
+/// The page above, served as the app's main page, and what it heard.
+class RowPage {
+public:
+    explicit RowPage(LoopbackServer& server) : m_server(server) {
+        server.route("/", [](const HttpRequest&) {
+            HttpResponse response;
+            response.body =
+                QByteArray("<html><body><script>") + rowScript + "</script></body></html>";
+            return response;
+        });
+        server.route("/row", [this](const HttpRequest&) {
+            HttpResponse response;
+            response.contentType = "application/json";
+            response.body = std::exchange(m_pending, {});
+            return response;
+        });
+        server.route("/heard", [](const HttpRequest&) { return HttpResponse{}; });
+    }
+
+    /// The next message or list of messages for the page to send.
+    void send(const QJsonDocument& messages) {
+        m_pending = messages.toJson(QJsonDocument::Compact);
+    }
+
+    /// Every answer the page heard, in order.
+    QStringList heard() const {
+        QStringList texts;
+        for (const HttpRequest& request : m_server.requests())
+            if (request.path == "/heard")
+                texts.append(QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
+                                 .queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded));
+        return texts;
+    }
+
+private:
+    LoopbackServer& m_server;
+    QByteArray m_pending;
+};
 
 /// A command that takes an address from the page, and where what it did with it shows: the
 /// page's answer, or a line of the journal.
@@ -572,6 +623,11 @@ struct AddressRow {
     /// The answer it must give, when it is known.
     const char* answer = nullptr;
 };
+
+QByteArray testClip() {
+    QFile clip(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/services/data/clip.mp4"));
+    return clip.open(QIODevice::ReadOnly) ? clip.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -594,11 +650,10 @@ TEST(Hostile, NoCommandReadsAFileOfTheDiskThatAPageNames) {
     };
 
     HostileApp hostile({});
-    LoopbackServer& server = hostile.server();
+    RowPage page(hostile.server());
     const QByteArray picture = encodedImage(noiseImage(96, 96, 11));
-    QFile clip(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/services/data/clip.mp4"));
-    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
-    const QByteArray video = clip.readAll();
+    const QByteArray video = testClip();
+    ASSERT_FALSE(video.isEmpty());
     const QString folder = hostile.sentinel() + QStringLiteral("/photos");
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const auto& [name, bytes] : {std::pair{"picture.png", picture}, {"clip.mp4", video}}) {
@@ -606,27 +661,6 @@ TEST(Hostile, NoCommandReadsAFileOfTheDiskThatAPageNames) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    QByteArray pending;
-    server.route("/", [](const HttpRequest&) {
-        HttpResponse response;
-        response.body = QByteArray("<html><body><script>") + rowScript + "</script></body></html>";
-        return response;
-    });
-    server.route("/row", [&](const HttpRequest&) {
-        HttpResponse response;
-        response.contentType = "application/json";
-        response.body = std::exchange(pending, {});
-        return response;
-    });
-    server.route("/heard", [](const HttpRequest&) { return HttpResponse{}; });
-    const auto heard = [&] {
-        QStringList texts;
-        for (const HttpRequest& request : server.requests())
-            if (request.path == "/heard")
-                texts.append(QUrlQuery(QUrl(QString::fromLatin1(request.target)).query())
-                                 .queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded));
-        return texts;
-    };
 
     RunningApp app(hostile.config());
     ASSERT_TRUE(app.start()) << app.standardError().constData();
@@ -642,9 +676,9 @@ TEST(Hostile, NoCommandReadsAFileOfTheDiskThatAPageNames) {
             QJsonDocument::fromJson(QString::fromLatin1(row.message).arg(address).toUtf8())
                 .object();
         message.insert(QStringLiteral("methodName"), QLatin1String(row.command));
-        const qsizetype answers = heard().size();
+        const qsizetype answers = page.heard().size();
         const qsizetype lines = row.call ? callsOf(row.call).size() : 0;
-        pending = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        page.send(QJsonDocument(message));
         QString seen;
         const bool came = waitUntil(
             [&] {
@@ -652,8 +686,8 @@ TEST(Hostile, NoCommandReadsAFileOfTheDiskThatAPageNames) {
                     const QList<QJsonObject> found = callsOf(row.call);
                     if (found.size() > lines)
                         seen = QString::fromUtf8(QJsonDocument(found.at(lines)).toJson());
-                } else if (heard().size() > answers) {
-                    seen = heard().at(answers);
+                } else if (const QStringList texts = page.heard(); texts.size() > answers) {
+                    seen = texts.at(answers);
                 }
                 return !seen.isEmpty();
             },
@@ -689,5 +723,75 @@ TEST(Hostile, NoCommandReadsAFileOfTheDiskThatAPageNames) {
         EXPECT_TRUE(bytes != picture && bytes != video)
             << "copied: " << file.fileName().toStdString();
     }
+    EXPECT_EQ(app.stop(), 0) << app.standardError().constData();
+}
+
+// A page names a video of the user's disk, outside the bundle, to the native player: as the
+// page's command and as the page's own playing video. No player opens, so nothing of the file
+// is read, and the same holds for a file that is not there and for a path that climbs out of
+// the bundle. The bundle's own video still opens the player. On the device's cellular network
+// every player asks about mobile data, so the journal's questions count the players.
+TEST(Hostile, NoPlayerOpensForAVideoOfTheDiskThatAPageNames) {
+    const char* const rows[] = {
+        R"({"methodName":"playVideo","videoUrl":"%1","title":"t"})",
+        R"({"VideoIsPlaying":{"url":"%1"}})",
+    };
+
+    HostileApp hostile({});
+    RowPage page(hostile.server());
+    const QByteArray video = testClip();
+    ASSERT_FALSE(video.isEmpty());
+    const QString disk = hostile.sentinel() + QStringLiteral("/videos/clip.mp4");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(disk).path()));
+    QFile file(disk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(video);
+    file.close();
+    RunningApp::Config config = hostile.config();
+    config.files.insert(QStringLiteral("clip.mp4"), video);
+    RunningApp app(config);
+    const QString bundle = app.bundleDirectory();
+    const QStringList outside = {
+        QUrl::fromLocalFile(disk).toString(),
+        QUrl::fromLocalFile(disk + QStringLiteral(".missing")).toString(),
+        disk,
+        QStringLiteral("file://") + bundle + QLatin1Char('/') + QDir(bundle).relativeFilePath(disk),
+    };
+    const QString shipped = QUrl::fromLocalFile(bundle + QStringLiteral("/clip.mp4")).toString();
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    const auto count = [&](const char* call, const char* message = nullptr) {
+        qsizetype found = 0;
+        for (const QJsonObject& line : app.journal())
+            found +=
+                line.value(QStringLiteral("call")) == QLatin1String(call) &&
+                (!message || line.value(QStringLiteral("message")) == QString::fromUtf8(message));
+        return found;
+    };
+    const auto players = [&] { return count("alert", "您正在移动流量观看视频，是否继续？"); };
+    const auto message = [](const char* row, const QString& address) {
+        return QJsonDocument::fromJson(QString::fromLatin1(row).arg(address).toUtf8()).object();
+    };
+
+    qsizetype opened = 0;
+    for (const char* row : rows) {
+        for (const QString& address : outside) {
+            SCOPED_TRACE(QString::fromLatin1(row).arg(address).toStdString());
+            // The answer to the version comes after the page's title is read for the player,
+            // and the mark after all of it.
+            const qsizetype marks = count("setVolume");
+            page.send(QJsonDocument(QJsonArray{
+                message(row, address),
+                QJsonObject{{QStringLiteral("methodName"), QStringLiteral("getVersion")},
+                            {QStringLiteral("callbackMethod"), QStringLiteral("mark")}}}));
+            ASSERT_TRUE(waitUntil([&] { return count("setVolume") > marks; }, 30000));
+            EXPECT_EQ(players(), opened) << "a player opened";
+        }
+        SCOPED_TRACE(row);
+        page.send(QJsonDocument(QJsonArray{message(row, shipped)}));
+        EXPECT_TRUE(waitUntil([&] { return players() > opened; }, 30000)) << "no player opened";
+        opened = players();
+    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(app.send(QStringLiteral("ping")), QStringLiteral("ok"));
     EXPECT_EQ(app.stop(), 0) << app.standardError().constData();
 }

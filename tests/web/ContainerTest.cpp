@@ -312,7 +312,7 @@ TEST_F(ContainerTest, APlayingVideoOpensTheNativePlayerOverTheTopScreen) {
         HttpResponse r;
         r.body = R"(<html><head><title>Clip page</title></head><body><script>
             window.webkit.messageHandlers.VideoIsPlaying.postMessage({url: ''});
-            window.webkit.messageHandlers.VideoIsPlaying.postMessage({url: '/clip.mp4'});
+            window.webkit.messageHandlers.VideoIsPlaying.postMessage({url: location.origin + '/clip.mp4'});
             </script></body></html>)";
         return r;
     });

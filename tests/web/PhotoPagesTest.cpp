@@ -20,6 +20,7 @@
 #include "web/WebWindowStack.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QLabel>
 #include <QPointingDevice>
 #include <QTest>
@@ -213,9 +214,11 @@ TEST_F(PhotoPagesTest, PlayVideoOnCellularOpensTheLandscapePlayerAndAsks) {
     start({{QStringLiteral("interceptVideo"), QStringLiteral("1")}});
     top()->load(server.url(QStringLiteral("/gallery")));
     ASSERT_TRUE(ready());
-    const QString clip =
-        QUrl::fromLocalFile(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/services/data/clip.mp4"))
-            .toString();
+    // A video of the bundle's own, which the app may read.
+    const QString shipped = bundle.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(APPSHELL_SOURCE_DIR "/tests/services/data/clip.mp4"), shipped));
+    const QString clip = QUrl::fromLocalFile(shipped).toString();
     evaluate(QStringLiteral("ZVTJSBridge({methodName: 'playVideo', videoUrl: '%1', title: 'T'})")
                  .arg(clip));
     ASSERT_TRUE(waitUntil(

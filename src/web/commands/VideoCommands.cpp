@@ -1,5 +1,6 @@
 #include "web/commands/VideoCommands.h"
 
+#include "base/Confinement.h"
 #include "platform/WebView.h"
 #include "services/media/PlayerVC.h"
 #include "ui/PhoneWindow.h"
@@ -7,6 +8,7 @@
 #include "web/commands/CommandMessage.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace commands {
 
@@ -21,12 +23,18 @@ void presentPlayer(PlayerVC* player) {
     if (!player->presentingScreen()) delete player;
 }
 
+// The player reads only what the app may read of a page's address: a video elsewhere on the
+// disk opens no player, and nothing of it is read.
+bool mayPlay(const QString& address) {
+    return confinement::mayRead(QUrl(address));
+}
+
 } // namespace
 
 void videoIsPlaying(CommandHost& host, const QVariant& body) {
     if (body.typeId() != QMetaType::QVariantMap) return;
     const QVariant url = body.toMap().value(QStringLiteral("url"));
-    if (url.typeId() != QMetaType::QString || url.toString().isEmpty()) return;
+    if (url.typeId() != QMetaType::QString || !mayPlay(url.toString())) return;
     platform::WebView* webView = host.currentWebView();
     if (!webView) return;
     QPointer<QObject> lifetime(host.lifetime());
@@ -43,9 +51,10 @@ void videoIsPlaying(CommandHost& host, const QVariant& body) {
 
 void playVideo(CommandHost& host, const CommandMessage& message) {
     Q_UNUSED(host)
-    if (!ui::PhoneWindow::current()) return;
+    const QString address = message.text(QStringLiteral("videoUrl")).value_or(QString());
+    if (!ui::PhoneWindow::current() || !mayPlay(address)) return;
     auto* player = new PlayerVC();
-    player->setVideoUrl(message.text(QStringLiteral("videoUrl")).value_or(QString()));
+    player->setVideoUrl(address);
     player->setVideoTitle(message.text(QStringLiteral("title")).value_or(QString()));
     presentPlayer(player);
 }
