@@ -8,8 +8,12 @@
 namespace confinement {
 
 bool isInsideBundle(const QUrl& url) {
-    if (!url.isLocalFile() || Bundle::main().directory().isEmpty()) return false;
-    const QString bundle = QDir(Bundle::main().directory()).canonicalPath();
+    return isInsideBundle(url, Bundle::main().directory());
+}
+
+bool isInsideBundle(const QUrl& url, const QString& bundleDirectory) {
+    if (!url.isLocalFile() || bundleDirectory.isEmpty()) return false;
+    const QString bundle = QDir(bundleDirectory).canonicalPath();
     const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
     return !bundle.isEmpty() && !file.isEmpty() && file.startsWith(bundle + QLatin1Char('/'));
 }

@@ -15,4 +15,7 @@ bool mayRead(const QUrl& url);
 /// Whether `url` names a file inside the bundle, links resolved.
 bool isInsideBundle(const QUrl& url);
 
+/// The same for the bundle in `bundleDirectory`; none when that is empty.
+bool isInsideBundle(const QUrl& url, const QString& bundleDirectory);
+
 } // namespace confinement

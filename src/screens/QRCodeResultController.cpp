@@ -1,6 +1,7 @@
 #include "screens/QRCodeResultController.h"
 
 #include "base/Bundle.h"
+#include "base/Confinement.h"
 #include "base/Settings.h"
 #include "screens/CustomNavBar.h"
 #include "screens/LocalPages.h"
@@ -11,7 +12,6 @@
 #include "ui/PhoneWindow.h"
 #include "web/PageGestures.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QResizeEvent>
@@ -38,18 +38,14 @@ std::optional<QUrl> confinedOutsideUrl(const QString& address) {
         // "http" alone reads as a relative path and "http:x" has no host: neither loads a page.
         const QUrl url = encodedStartUrl(text);
         const bool web =
-            url.isValid() && !url.host().isEmpty() &&
-            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+            confinement::mayRead(url);
         return web ? std::optional(url) : std::nullopt;
     }
     if (scheme == QLatin1String("data")) return QUrl(text);
-    if (scheme == QLatin1String("file")) {
-        const QUrl url(text);
-        const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
-        const QString bundle = QFileInfo(Bundle::main().directory()).canonicalFilePath();
-        if (!file.isEmpty() && !bundle.isEmpty() && file.startsWith(bundle + QLatin1Char('/')))
-            return QUrl::fromLocalFile(file);
-    }
+    // A bundle file loads by its own name, links resolved.
+    if (const QUrl url(text); scheme == QLatin1String("file") && confinement::isInsideBundle(url))
+        return QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).canonicalFilePath());
     return std::nullopt;
 }
 

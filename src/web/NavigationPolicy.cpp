@@ -1,6 +1,7 @@
 #include "web/NavigationPolicy.h"
 
 #include "base/Bundle.h"
+#include "base/Confinement.h"
 #include "base/ReadUrlScheme.h"
 #include "base/Services.h"
 #include "base/Settings.h"
@@ -12,9 +13,7 @@
 #include "web/PWKWebView.h"
 #include "web/bridge/JsonText.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -55,17 +54,6 @@ std::optional<QMap<QString, QString>> replacementTable() {
     for (auto it = entries.begin(); it != entries.end(); ++it)
         table.insert(it.key(), it.value().toString());
     return table;
-}
-
-// A file address names a file inside the bundle: outside addresses never reach the rest of
-// the disk.
-bool isInsideBundle(const QString& address, const QString& bundleDirectory) {
-    if (bundleDirectory.isEmpty()) return false;
-    const QString path = QUrl(address).toLocalFile();
-    if (path.isEmpty()) return false;
-    const QString root = QFileInfo(bundleDirectory).canonicalFilePath();
-    const QString file = QFileInfo(path).canonicalFilePath();
-    return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + QLatin1Char('/'));
 }
 
 Decision cancelled() {
@@ -199,9 +187,11 @@ Decision decide(const QString& address, const platform::NavigationAction& action
     if (address.startsWith(QLatin1String("https://")) ||
         address.startsWith(QLatin1String("http://")))
         return allowed();
-    // The bundle's files, and the shell's own resources that stand in for bundle files.
+    // The bundle's files, and the shell's own resources that stand in for bundle files; a file
+    // address elsewhere never reaches the rest of the disk.
     if (address.startsWith(QLatin1String("file:///")))
-        return isInsideBundle(address, inputs.bundleDirectory) ? allowed() : cancelled();
+        return confinement::isInsideBundle(QUrl(address), inputs.bundleDirectory) ? allowed()
+                                                                                  : cancelled();
     if (address.startsWith(QLatin1String("qrc:/"))) return allowed();
     return openedWithSystem({address});
 }
