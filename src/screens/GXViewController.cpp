@@ -168,10 +168,12 @@ bool GXViewController::notched() const {
     return ui::deviceIsNotched();
 }
 
+// The window's orientation, not this view's size: covered by a pushed screen, the view gets
+// its new size only when it shows again, after the turn has been heard.
 bool GXViewController::landscape() const {
-    QSize view = size();
-    if (view.isEmpty() && ui::PhoneWindow::current()) view = ui::PhoneWindow::current()->size();
-    return view.width() > view.height();
+    if (auto* window = ui::PhoneWindow::current())
+        return ui::isLandscape(window->interfaceOrientation());
+    return width() > height();
 }
 
 void GXViewController::viewDidLoad() {
