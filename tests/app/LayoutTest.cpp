@@ -131,6 +131,7 @@ protected:
     void start(const QVariantMap& settings, bool notched = false,
                const QVariantList& preferences = {}, const QJsonObject& device = {}) {
         RunningApp::Config config;
+        config.info = info;
         config.device = profile(notched);
         for (auto it = device.begin(); it != device.end(); ++it)
             config.device->insert(it.key(), it.value());
@@ -206,8 +207,9 @@ protected:
     }
 
     LoopbackServer server;
-    /// Extra files of the bundle.
+    /// Extra files of the bundle, and entries of its Info.plist.
     QMap<QString, QByteArray> files;
+    QVariantMap info;
     QString title = QStringLiteral("Layout");
     QList<QByteArray> steps;
     int taken = 0;
@@ -324,6 +326,48 @@ TEST_F(LayoutApp, AClosedUpMenuTakesNoTapAfterATurn) {
     ASSERT_TRUE(hand->tap(uprightRow));
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("/jumped") > 0; }, 15000));
     EXPECT_EQ(server.requestCount("/jumped"), 1) << "the tap beside the page ran the menu's row";
+    EXPECT_EQ(app->stop(), 0);
+}
+
+// A turn while a secondary page covers the tab bar leaves the tab bar as it was once the page
+// goes back.
+TEST_F(LayoutApp, TheTabBarIsAsBeforeAfterATurnUnderAPushedPage) {
+    info.insert(
+        QStringLiteral("CFBundleURLTypes"),
+        QVariantList{QVariantMap{
+            {QStringLiteral("CFBundleURLName"), QStringLiteral("ZVTUrlScheme")},
+            {QStringLiteral("CFBundleURLSchemes"), QStringList{QStringLiteral("layout")}}}});
+    const QString quotes = QStringLiteral("\"\"");
+    const QVariantList tabs{
+        QVariantMap{{QStringLiteral("btn_url"), server.url(QStringLiteral("/page")).toString()},
+                    {QStringLiteral("btn_function"), quotes},
+                    {QStringLiteral("btn_txt"), QStringLiteral("页")}},
+        QVariantMap{{QStringLiteral("btn_url"), server.url(QStringLiteral("/other")).toString()},
+                    {QStringLiteral("btn_function"), quotes},
+                    {QStringLiteral("btn_txt"), QStringLiteral("另一页")}}};
+    start(barSettings({{QStringLiteral("is_bottom_menu"), QStringLiteral("1")},
+                       {QStringLiteral("controlHidenTabBar"), QStringLiteral("1")},
+                       {QStringLiteral("tabBackgroundType"), QStringLiteral("0")},
+                       {QStringLiteral("TabbarBgColor"), QStringLiteral("FFFFFF")},
+                       {QStringLiteral("TabbarAlpha"), QStringLiteral("1")},
+                       {QStringLiteral("BackBtn"), QStringLiteral("button.png")},
+                       {QStringLiteral("Tabbar"), tabs}}),
+          true);
+    const QSize upright(375, 812);
+    const QRect bottom(0, upright.height() - 140, upright.width(), 140);
+    const QImage before = settled(bottom);
+    ASSERT_FALSE(before.isNull());
+
+    ASSERT_EQ(
+        app->send(QStringLiteral("open-url"), QStringLiteral("layout://url=") +
+                                                  server.url(QStringLiteral("/other")).toString()),
+        QStringLiteral("ok"));
+    ASSERT_TRUE(onPage(QStringLiteral("/other")));
+    ASSERT_TRUE(turn("landscape-left", upright.transposed()));
+    ASSERT_TRUE(turn("portrait", upright));
+    // The secondary page's back button sits where the bar's left button does.
+    ASSERT_TRUE(hand->tap(QPoint(30, 66)));
+    EXPECT_EQ(differenceAfterWait(bottom, before), 0);
     EXPECT_EQ(app->stop(), 0);
 }
 
