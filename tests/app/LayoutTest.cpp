@@ -5,10 +5,10 @@
 #include "base/Plist.h"
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
+#include "support/TestImages.h"
 #include "support/Wait.h"
 #include "support/XHand.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -32,14 +32,6 @@ QJsonObject profile(bool notched) {
                                                      {QStringLiteral("scale"), 2}};
     return {{QStringLiteral("network"), QStringLiteral("wifi")},
             {QStringLiteral("screen"), screen}};
-}
-
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A button picture that shows where its button sits: a dark square with a white cross.
@@ -98,7 +90,6 @@ protected:
                                 title.toUtf8() +
                                 "</title><style>html, body { margin: 0; background: #0000ff;"
                                 " height: 100% }</style></head><body><script>"
-                                "new Image().src = '/height?h=' + innerHeight;"
                                 "(function poll() {"
                                 "  fetch('/step?at=' + encodeURIComponent(location.pathname))"
                                 "    .then(function (r) { return r.text(); })"
@@ -138,7 +129,7 @@ protected:
         config.settings = settings;
         config.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
         config.files = files;
-        config.files.insert(QStringLiteral("button.png"), png(buttonPicture()));
+        config.files.insert(QStringLiteral("button.png"), encodedImage(buttonPicture()));
         if (!preferences.isEmpty())
             config.files.insert(QStringLiteral("PreloadSetting.plist"), plist::toXml(preferences));
         app = std::make_unique<RunningApp>(config);
@@ -146,6 +137,12 @@ protected:
         ASSERT_TRUE(onPage(QStringLiteral("/page"))) << app->standardError().constData();
         hand = XHand::find(app->processId());
         ASSERT_TRUE(hand) << "the app's window never showed on the display";
+        // The page asks for steps before the engine has drawn it.
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage shot = hand->grab();
+            return !shot.isNull() &&
+                   near(shot.pixelColor(shot.width() / 2, shot.height() / 2), kPage);
+        })) << "the page never showed";
     }
 
     /// Hands the page a script and waits until a page has taken it.
@@ -160,6 +157,15 @@ protected:
     }
     bool go(const char* path) {
         return run("location = '" + QByteArray(path) + "'") && onPage(QString::fromLatin1(path));
+    }
+
+    /// The page's `innerHeight`, as it reports it when asked.
+    std::optional<int> pageHeight() {
+        const qsizetype before = innerHeights.size();
+        if (!run("new Image().src = '/height?h=' + innerHeight") ||
+            !waitUntil([&] { return innerHeights.size() > before; }))
+            return std::nullopt;
+        return innerHeights.last();
     }
 
     bool turn(const char* orientation, QSize size) {
@@ -179,6 +185,17 @@ protected:
             },
             20000);
         return now;
+    }
+
+    /// Waits until something dark is drawn in `area`, such as the bar's black title.
+    bool waitForInk(const QRect& area) {
+        return waitUntil([&] {
+            const QImage shot = hand->grab().copy(area);
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 80) return true;
+            return false;
+        });
     }
 
     /// Waits until the window's pixels in `area` are `expected`; the pixels that differ.
@@ -231,10 +248,12 @@ TEST_P(BarAfterTurns, LooksAsBeforeAndStaysSoOnTheNextPage) {
     const QSize upright(375, notched ? 812 : 667);
     const int statusBar = notched ? 44 : 20;
     const QRect top(0, statusBar, 375, 120);
+    // The title comes with the page's load; the picture to keep is the one that has it.
+    ASSERT_TRUE(waitForInk(QRect(60, statusBar, 375 - 120, 44))) << "no title shows";
     const QImage before = settled(top);
     ASSERT_FALSE(before.isNull());
-    ASSERT_FALSE(innerHeights.isEmpty());
-    const int heightBefore = innerHeights.last();
+    const std::optional<int> heightBefore = pageHeight();
+    ASSERT_TRUE(heightBefore);
 
     for (const char* side : {"landscape-left", "landscape-right"}) {
         ASSERT_TRUE(turn(side, upright.transposed())) << side;
@@ -244,8 +263,7 @@ TEST_P(BarAfterTurns, LooksAsBeforeAndStaysSoOnTheNextPage) {
 
     ASSERT_TRUE(go("/other"));
     EXPECT_EQ(differenceAfterWait(top, before), 0) << "on the next page";
-    ASSERT_TRUE(waitUntil([&] { return innerHeights.size() >= 2; }));
-    EXPECT_EQ(innerHeights.last(), heightBefore);
+    EXPECT_EQ(pageHeight(), heightBefore);
     EXPECT_EQ(app->stop(), 0);
 }
 
@@ -384,7 +402,7 @@ protected:
         ASSERT_TRUE(green.save(folder.filePath(QStringLiteral("green.png"))));
         QImage red(50, 50, QImage::Format_RGB32);
         red.fill(kButton);
-        files.insert(QStringLiteral("float_bt.png"), png(red));
+        files.insert(QStringLiteral("float_bt.png"), encodedImage(red));
         QVariantMap settings = barSettings(
             {{QStringLiteral("is_qcode"), QStringLiteral("1")},
              {QStringLiteral("isFloatMenu"), QStringLiteral("1")},
@@ -473,6 +491,7 @@ TEST_F(LayoutApp, ALongTitleEndsInAnEllipsisAndStartsAtItsFirstLetter) {
         QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
     start(barSettings());
     const QRect row(60, 20, 375 - 120, 44);
+    ASSERT_TRUE(waitForInk(row)) << "no title shows";
     const QImage shot = settled(row);
     ASSERT_FALSE(shot.isNull());
     auto inked = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 128; };
