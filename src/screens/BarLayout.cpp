@@ -197,7 +197,10 @@ Frames frames(QSize size, const BarGeometry& geometry) {
                             kButtonSize, kButtonSize);
     out.leftVisible = out.leftButton & out.navView;
     out.rightVisible = out.rightButton & out.navView;
-    out.titleLabel = QRect(kTitleMargin, row, std::max(0, width - 2 * kTitleMargin), kButtonSize);
+    // The title keeps as clear of the buttons when they move in from the sides, and centred.
+    const int titleMargin =
+        kTitleMargin + std::max(0, std::max(points(geometry.leftBtnL), points(geometry.rightBtnR)));
+    out.titleLabel = QRect(titleMargin, row, std::max(0, width - 2 * titleMargin), kButtonSize);
     out.line = QRect(0, bar - 1, width, 1);
 
     const int strip = std::max(0, points(geometry.webViewBottom));

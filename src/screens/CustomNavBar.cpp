@@ -1,6 +1,5 @@
 #include "screens/CustomNavBar.h"
 
-#include <QLabel>
 #include <QPainter>
 
 NavBarButton::NavBarButton(QWidget* parent) : QAbstractButton(parent) {
@@ -57,15 +56,30 @@ void NavBarLine::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, height() - pixel, width(), pixel), m_colour);
 }
 
+BarTitle::BarTitle(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString BarTitle::shownText() const {
+    // A document title may carry line breaks; the bar has one line.
+    QString line = text().simplified();
+    return fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
+}
+
+void BarTitle::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, shownText());
+}
+
 CustomNavBar::CustomNavBar(QWidget* parent)
     : QWidget(parent)
-    , m_title(new QLabel(this))
+    , m_title(new BarTitle(this))
     , m_line(new NavBarLine(this))
     , m_left(new NavBarButton(parent))
     , m_right(new NavBarButton(parent)) {
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = m_title->font();
     font.setPixelSize(17);
     font.setWeight(QFont::DemiBold);

@@ -4,10 +4,9 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
-
-class QLabel;
 
 /// A bar button: its image scaled to fit, dimmed while pressed. It shows only while it has
 /// a function and the bar shows the part of it that it does.
@@ -52,6 +51,20 @@ private:
     QColor m_colour = Qt::transparent;
 };
 
+/// The bar's title: one line, centred; a title too long for the bar ends in "…" and keeps its
+/// first letters, as a phone's bar title does. `text()` stays the whole title.
+class BarTitle : public QLabel {
+    Q_OBJECT
+public:
+    explicit BarTitle(QWidget* parent);
+
+    /// What the bar shows of the title at the label's present width and font.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 /// The navigation bar over a page: its colour or background picture, the title and the bottom
 /// line. Its buttons lie over it as siblings, so that a bar that takes no touches (`canTouch`
 /// off) passes them to the page beneath while its buttons still take theirs; the title never
@@ -85,7 +98,7 @@ private:
     bool m_canTouch = true;
     QColor m_background = Qt::transparent;
     QImage m_contents;
-    QLabel* m_title;
+    BarTitle* m_title;
     NavBarLine* m_line;
     QPointer<NavBarButton> m_left;
     QPointer<NavBarButton> m_right;

@@ -13,7 +13,6 @@ constexpr unsigned bit(Reader reader) {
 constexpr unsigned navBar = bit(Reader::NavBar);
 constexpr unsigned tabClick = bit(Reader::TabBarFunctionClick);
 constexpr unsigned pages = bit(Reader::FunctionPWKWebview);
-constexpr unsigned tabBar = bit(Reader::TabBar);
 constexpr unsigned leftMenu = bit(Reader::LeftMenu);
 
 struct Row {
@@ -40,23 +39,16 @@ constexpr Row rows[] = {
     {"7",        leftMenu,                     Action::PostToPages},
     {"8",        leftMenu,                     Action::PostToPages},
     {"9",        navBar | tabClick,            Action::ShowLeftMenu},
-    {"10",       tabBar,                       Action::ToggleUpMenu},
     {"10",       tabClick,                     Action::LoadJumpUrl},
     // On the navigation bar "10" to "12" are the callers' business.
     {"10",       navBar,                       Action::None},
     {"11",       navBar,                       Action::None},
     {"12",       navBar,                       Action::None},
-    // A tab button's "11" and "14" to "16" run its address as a script.
-    {"11",       tabBar,                       Action::RunScript},
-    {"14",       tabBar,                       Action::RunScript},
-    {"15",       tabBar,                       Action::RunScript},
-    {"16",       tabBar,                       Action::RunScript},
     {"13",       navBar | tabClick | leftMenu, Action::RedPacket},
     {"14",       navBar,                       Action::BackHome},
     {"15",       navBar,                       Action::CloseTop},
     {"16",       navBar,                       Action::CloseTopRefresh},
     {"999",      pages,                        Action::WatchNetwork},
-    {"indexUrl", tabBar,                       Action::SelectWebTab},
     {"other",    tabClick,                     Action::LoadJumpUrl},
 };
 // clang-format on
@@ -70,7 +62,6 @@ Action otherwise(Reader reader) {
         return Action::OpenItemAddress;
     case Reader::NavBar:
     case Reader::FunctionPWKWebview:
-    case Reader::TabBar:
         break;
     }
     return Action::None;

@@ -19,12 +19,8 @@ enum class Action {
     Reload,
     AskToClose,
     ShowLeftMenu,
-    /// A tab button's up-menu opens or closes.
-    ToggleUpMenu,
     /// The page loads the address that came with the signal (`jumpUrl`).
     LoadJumpUrl,
-    /// The script that travels with the item runs in the page.
-    RunScript,
     /// A navigation-bar button's drop-down list opens or closes.
     ToggleNavList,
     RedPacket,
@@ -32,8 +28,6 @@ enum class Action {
     CloseTop,
     CloseTopRefresh,
     WatchNetwork,
-    /// A web tab's page is selected.
-    SelectWebTab,
     /// The carried address loads when it is a "tel:", "mailto:" or "sms:" link and runs as a
     /// script otherwise.
     LinkOrScript,
@@ -51,8 +45,6 @@ enum class Reader {
     TabBarFunctionClick,
     /// "functionPWKWebview", heard by every page screen.
     FunctionPWKWebview,
-    /// The tab bar controller, for its own buttons.
-    TabBar,
     LeftMenu,
 };
 

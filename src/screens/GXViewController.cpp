@@ -168,10 +168,12 @@ bool GXViewController::notched() const {
     return ui::deviceIsNotched();
 }
 
+// The window's orientation, not this view's size: covered by a pushed screen, the view gets
+// its new size only when it shows again, after the turn has been heard.
 bool GXViewController::landscape() const {
-    QSize view = size();
-    if (view.isEmpty() && ui::PhoneWindow::current()) view = ui::PhoneWindow::current()->size();
-    return view.width() > view.height();
+    if (auto* window = ui::PhoneWindow::current())
+        return ui::isLandscape(window->interfaceOrientation());
+    return width() > height();
 }
 
 void GXViewController::viewDidLoad() {
@@ -661,7 +663,9 @@ TabUpMenu* GXViewController::itemTableView() {
             hiddenItemTable();
             selectedUpMenuItemAtIndex(row, m_menuIndex);
         });
-        m_menu->show();
+        // Closed, the list is hidden, not only moved below the view: a turn gives the view
+        // another height, and a list left at the old one would show and take taps.
+        m_menu->hide();
         // The bar covers what of the list reaches behind it.
         m_tabBarView->raise();
         if (m_strip) m_strip->raise();
@@ -709,6 +713,7 @@ void GXViewController::showItemTableAtIndex(int index) {
     const QRectF frame = tab_geometry::upMenuFrame(width(), height(), tabBarCount, index,
                                                    menu->rowCount(), tabbarHeight);
     menu->setGeometry(QRectF(frame.x(), height(), frame.width(), frame.height()).toRect());
+    menu->show();
     moveMenu(frame, 300, [this, index] {
         m_menuIndex = index;
         m_menuHidden = false;
@@ -718,8 +723,10 @@ void GXViewController::showItemTableAtIndex(int index) {
 void GXViewController::hiddenItemTable() {
     if (!m_menu) return;
     const QRect now = m_menu->geometry();
-    moveMenu(QRectF(now.x(), height(), now.width(), now.height()), 200,
-             [this] { m_menuHidden = true; });
+    moveMenu(QRectF(now.x(), height(), now.width(), now.height()), 200, [this] {
+        m_menuHidden = true;
+        m_menu->hide();
+    });
 }
 
 void GXViewController::setItemTableViewHidden(bool hidden) {

@@ -339,13 +339,23 @@ int ViewController::statusBarFrameHeight() const {
     return ui::statusBarHeight(ui::deviceIsNotched(), isLandscapeNow(), false);
 }
 
+// The container hides the status bar for landscape and shows it again upright unless a page
+// hid it. The turn reaches the container and this screen in no fixed order, so the bar takes
+// the height the status bar will have rather than the one it has in the middle of the turn.
+int ViewController::statusBarHeightAfterTurn(bool landscape) const {
+    const ChromeFlags* flags = ChromeFlags::current();
+    const bool hidden = landscape || (flags && flags->statusBarHiddenNow());
+    return ui::statusBarHeight(ui::deviceIsNotched(), landscape, hidden);
+}
+
 void ViewController::statusBarOrientationChange() {
     if (!m_navView) return;
     const ChromeFlags* flags = ChromeFlags::current();
     bar_layout::RotationInputs in;
     in.orientation = orientationCode();
     in.changeOri = changeOri;
-    in.statusBarHeight = statusBarFrameHeight();
+    in.statusBarHeight =
+        in.orientation == 2 ? statusBarFrameHeight() : statusBarHeightAfterTurn(isLandscapeNow());
     in.navBarHideen = navBarHideen;
     in.notched = ui::deviceIsNotched();
     in.currentSBarHidden = flags && flags->statusBarHiddenNow();

@@ -244,6 +244,7 @@ private:
     int orientationCode() const;
     bool statusBarHiddenNow() const;
     int statusBarFrameHeight() const;
+    int statusBarHeightAfterTurn(bool landscape) const;
     void snapBars();
 
     QString m_beginUrl;

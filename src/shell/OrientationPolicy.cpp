@@ -38,7 +38,9 @@ int maskBit(DeviceOrientation orientation) {
 }
 
 DeviceOrientation afterPolicyChange(int mask, DeviceOrientation current,
+                                    std::optional<DeviceOrientation> held,
                                     std::optional<DeviceOrientation> preferredOrientation) {
+    if (held && (mask & maskBit(*held))) return *held;
     if (mask & maskBit(current)) return current;
     if (preferredOrientation && (mask & maskBit(*preferredOrientation)))
         return *preferredOrientation;

@@ -17,10 +17,12 @@ int supportedMask(int code);
 std::optional<DeviceOrientation> preferred(int code);
 int maskBit(DeviceOrientation orientation);
 
-/// After the allowed set changed: the current orientation when still allowed, else the
-/// preferred one when allowed, else the first allowed of portrait, landscape right, landscape
-/// left, upside down.
+/// After the allowed set changed, as a phone turns: to the orientation the device is `held` in
+/// when that is allowed, else the current one when still allowed, else the preferred one when
+/// allowed, else the first allowed of portrait, landscape right, landscape left, upside down.
+/// `held` is the interface orientation that is upright for the device; none when unknown.
 DeviceOrientation afterPolicyChange(int mask, DeviceOrientation current,
+                                    std::optional<DeviceOrientation> held,
                                     std::optional<DeviceOrientation> preferred);
 /// After the device turned: its orientation when allowed; otherwise the interface stays.
 std::optional<DeviceOrientation> afterDeviceTurn(int mask, DeviceOrientation device);

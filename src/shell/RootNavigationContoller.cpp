@@ -5,6 +5,8 @@
 #include "base/Notifications.h"
 #include "base/Plist.h"
 #include "base/Settings.h"
+#include "platform/Platform.h"
+#include "platform/Screen.h"
 #include "screens/BottomStrip.h"
 #include "screens/SuspersionBtn.h"
 #include "screens/SuspersionShowView.h"
@@ -175,8 +177,11 @@ void RootNavigationContoller::applyOrientationPolicy() {
                   {{QStringLiteral("mask"), supportedOrientations()}});
     auto* window = ui::PhoneWindow::current();
     if (!window) return;
+    std::optional<ui::InterfaceOrientation> held;
+    if (const auto* screen = platform::Platform::current().screen)
+        held = ui::interfaceOrientationFor(screen->deviceOrientation());
     window->setInterfaceOrientation(orientation_policy::afterPolicyChange(
-        supportedOrientations(), window->interfaceOrientation(),
+        supportedOrientations(), window->interfaceOrientation(), held,
         preferredInterfaceOrientationForPresentation()));
 }
 

@@ -102,19 +102,8 @@ void PhoneWindow::setRootScreen(Screen* root) {
 }
 
 Screen* PhoneWindow::visibleScreen() const {
+    // Every screen the root holds presents from the root.
     Screen* screen = m_root;
-    // A screen inside a container that is no screen (a tab's page) presents from there, and its
-    // presentation covers the window all the same.
-    if (m_root && !m_root->presentedScreen()) {
-        const QList<Screen*> inner = m_root->findChildren<Screen*>();
-        for (Screen* candidate : inner) {
-            Screen* presenter = candidate->presentingScreen();
-            if (presenter && candidate->isVisible()) {
-                screen = presenter;
-                break;
-            }
-        }
-    }
     while (screen && screen->presentedScreen())
         screen = screen->presentedScreen();
     return screen;

@@ -85,11 +85,16 @@ void Screen::endAppearance() {
     if (Screen* child = appearanceChild()) child->endAppearance();
 }
 
-// A presented screen is its own context; otherwise the context is the outermost screen.
+// A presented screen is its own context; otherwise the context is the outermost screen,
+// found through the plain widgets that hold screens (a tab's pane, the slide container's
+// halves). A presentation from within one of them would otherwise cover that part alone and
+// lie under whatever the outer screens keep on top, such as the floating button.
 Screen* Screen::presentationContext() {
     Screen* screen = this;
     while (!screen->m_presenting) {
-        auto* outer = qobject_cast<Screen*>(screen->parentWidget());
+        Screen* outer = nullptr;
+        for (QWidget* w = screen->parentWidget(); w && !outer; w = w->parentWidget())
+            outer = qobject_cast<Screen*>(w);
         if (!outer) break;
         screen = outer;
     }
@@ -114,17 +119,16 @@ Screen* Screen::presentingScreen() const {
     return presentationContext()->m_presenting;
 }
 
-void Screen::present(Screen* screen, bool animated, std::function<void()> done) {
-    if (!screen) return;
+bool Screen::present(Screen* screen, bool animated, std::function<void()> done) {
+    if (!screen) return false;
     Screen* context = presentationContext();
-    if (context != this) {
-        context->present(screen, animated, std::move(done));
-        return;
-    }
+    if (context != this) return context->present(screen, animated, std::move(done));
     finishPresentationMove();
     if (m_presented) {
         qWarning("ui::Screen: already presenting a screen; the new one is not shown");
-        return;
+        // Its maker has handed it over: it goes, with whatever it was armed with.
+        screen->deleteLater();
+        return false;
     }
     QWidget* host = presentationHost();
     host->installEventFilter(this);
@@ -149,6 +153,7 @@ void Screen::present(Screen* screen, bool animated, std::function<void()> done) 
         }
         if (done) done();
     });
+    return true;
 }
 
 void Screen::dismiss(bool animated, std::function<void()> done) {

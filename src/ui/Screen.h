@@ -28,12 +28,15 @@ public:
     /// The stack this screen, or the screen holding it, was pushed on, or null.
     NavigationStack* navigationStack() const;
 
-    /// Covers the screen with `screen`, full size, sliding it up from the bottom. The
-    /// presentation is made by the outermost screen holding this one (a stack presents, not
-    /// its page); it takes ownership of `screen` and deletes it once dismissed. `done` runs when
-    /// the new screen is in place. A screen presents one at a time: a second call while one is
-    /// shown is refused with a warning, and the caller keeps `screen`.
-    void present(Screen* screen, bool animated, std::function<void()> done = {});
+    /// Covers the window with `screen`, full size, sliding it up from the bottom. The
+    /// presentation is made by the outermost screen holding this one, through any plain
+    /// widgets between them (a stack presents, not its page; the window's root, not a tab's
+    /// page or the left menu), so that it lies over everything the root holds. It takes
+    /// ownership of `screen` and deletes it once dismissed. `done` runs when the new screen is
+    /// in place. A screen presents one at a time: a second call while one is shown is refused
+    /// with a warning and false, and the refused `screen` is deleted once control returns to
+    /// the event loop.
+    bool present(Screen* screen, bool animated, std::function<void()> done = {});
     /// Takes away what this screen presented, or, when it presents nothing, this screen itself
     /// from the one that presented it. Anything the dismissed screen presented goes with it.
     void dismiss(bool animated, std::function<void()> done = {});

@@ -236,6 +236,10 @@ TEST(BarLayout, FramesGiveThePageItsHeight) {
     EXPECT_EQ(f.container.height(), 242);
     EXPECT_EQ(f.leftButton.left(), 8 + 25);
     EXPECT_EQ(f.rightButton.right(), 812 - 8 - 25 - 1);
+    // The title stays clear of both buttons, and centred.
+    EXPECT_FALSE(f.titleLabel.intersects(f.leftButton));
+    EXPECT_FALSE(f.titleLabel.intersects(f.rightButton));
+    EXPECT_EQ(f.titleLabel.center().x(), 812 / 2 - 1);
 
     // A translucent bar runs the page under it; a shrinking bar shows part of its buttons.
     f = frames(QSize(375, 667), {40, -64, 0, 20, 0, 0});

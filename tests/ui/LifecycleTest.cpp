@@ -132,11 +132,12 @@ TEST_F(Lifecycle, PresentAndDismiss) {
     EXPECT_EQ(sheet->geometry(), window.rect());
     EXPECT_EQ(window.visibleScreen(), sheet);
 
-    // A second presentation while one is shown is refused and leaves the first alone.
-    auto* other = new Recording("Q", &log);
-    stack->present(other, false);
+    // A second presentation while one is shown is refused, leaves the first alone and takes
+    // the refused screen away.
+    QPointer<Recording> other = new Recording("Q", &log);
+    EXPECT_FALSE(stack->present(other, false));
     EXPECT_EQ(stack->presentedScreen(), sheet);
-    delete other;
+    EXPECT_TRUE(waitUntil([&] { return other.isNull(); }));
     take();
 
     bool dismissed = false;

@@ -108,8 +108,6 @@ void AddressBookTool::getPhoneNumberOnViewController(ui::Screen* presenter, Hand
                         peoplePickerNavigationController(contact);
                 });
         on->present(picker, true);
-        // A screen that already shows one leaves the picker with its maker.
-        if (!picker->presentingScreen()) delete picker;
     });
 }
 

@@ -360,9 +360,7 @@ void BarCodeViewController::openAlbum() {
         });
     });
     m_scanner->setPaused(true);
-    present(picker, true);
-    if (!picker->presentingScreen()) {
-        delete picker;
+    if (!present(picker, true)) {
         m_scanner->setPaused(false);
     }
 }

@@ -91,7 +91,6 @@ void CodeScanning::jsScanQRCodeWithCallback(const std::optional<QString>& callba
     scanner->setDelegate(this);
     scanner->callBackName = callbackName;
     over->present(scanner, true);
-    if (!scanner->presentingScreen()) delete scanner;
 }
 
 void CodeScanning::QRCodeScanFinishiResult(const QString& text,
@@ -141,7 +140,6 @@ void CodeScanning::jsQrcodeFormImg(const std::optional<QString>& callbackName) {
         if (shown) shown->dismiss(true);
     });
     over->present(picker, true);
-    if (!picker->presentingScreen()) delete picker;
 }
 
 void CodeScanning::qrcodeFromIMGUrl(const QString& address,

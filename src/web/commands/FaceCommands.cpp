@@ -65,13 +65,15 @@ std::optional<QString> account(const CommandMessage& message) {
 }
 
 // Face screens go over everything, from the window's root. When the root already shows a
-// screen the presentation is refused, and the unshown screen is freed here.
+// screen the presentation is refused, and the refused screen goes with it.
 void presentFaceScreen(CommandHost& host, ui::Screen* screen) {
     ui::Screen* from =
         ui::PhoneWindow::current() ? ui::PhoneWindow::current()->rootScreen() : nullptr;
     if (!from) from = host.hostScreen();
-    if (from) from->present(screen, true);
-    if (!screen->presentingScreen()) delete screen;
+    if (from)
+        from->present(screen, true);
+    else
+        delete screen;
 }
 
 /// Opens the detection screen; `captured` gets the kit's last best picture and the frame.

@@ -14,13 +14,14 @@ namespace commands {
 
 namespace {
 
-// The player goes over the window's top screen, whatever the page sits under. A refused
-// presentation leaves the player with the caller, so it is freed here.
+// The player goes over the window's top screen, whatever the page sits under.
 void presentPlayer(PlayerVC* player) {
     auto* window = ui::PhoneWindow::current();
     ui::Screen* over = window ? window->visibleScreen() : nullptr;
-    if (over) over->present(player, true);
-    if (!player->presentingScreen()) delete player;
+    if (over)
+        over->present(player, true);
+    else
+        delete player;
 }
 
 // The player reads only what the app may read of a page's address: a video elsewhere on the
