@@ -20,15 +20,19 @@
 #include "screens/ViewController.h"
 #include "services/media/ConfinedImageLoader.h"
 #include "ui/Alerts.h"
+#include "ui/GestureArbiter.h"
+#include "ui/Motion.h"
 #include "ui/NavigationStack.h"
 #include "ui/Notch.h"
 #include "ui/Snapshot.h"
+#include "ui/TouchInput.h"
 #include "web/PWKWebView.h"
 #include "web/commands/AppCommands.h"
 #include "web/commands/CacheCommands.h"
 
 #include <QHideEvent>
 #include <QImageReader>
+#include <QLineF>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,7 +40,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
-#include <QTouchEvent>
 #include <cmath>
 
 namespace {
@@ -284,7 +287,6 @@ void LeftViewCell::layOut() {
 // ---- LeftMenuTable
 
 LeftMenuTable::LeftMenuTable(QWidget* parent) : QWidget(parent), m_content(new QWidget(this)) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -333,71 +335,68 @@ void LeftMenuTable::resizeEvent(QResizeEvent* event) {
     layOutRows();
 }
 
-// The slide container sees the same finger: a drag that is mainly horizontal is its pan and
-// neither scrolls nor taps. When the container claims the touch, its cancel ends the press.
+// A press on a row follows the finger: a drag scrolls the rows and flicks them on, a tap
+// selects the row. A press beside the rows is left to the pane behind, whose tap closes the menu.
 bool LeftMenuTable::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-        const auto* touch = static_cast<QTouchEvent*>(event);
-        const QPointF at =
-            touch->points().isEmpty() ? QPointF() : touch->points().first().position();
-        if (event->type() == QEvent::TouchBegin) {
-            pressAt(at);
-        } else if (event->type() == QEvent::TouchUpdate) {
-            moveTo(at);
-        } else if (event->type() == QEvent::TouchEnd) {
-            releaseAt(at);
-        } else {
-            m_press.reset();
-            m_dragging = false;
-        }
+    if (event->type() == ui::fingerCancelledEvent()) {
+        m_press.reset();
         event->accept();
         return true;
     }
-    default:
-        return QWidget::event(event);
-    }
+    return QWidget::event(event);
+}
+
+int LeftMenuTable::rowAt(QPointF point) const {
+    const int y = int(std::floor(point.y())) + m_offset - kHeaderHeight;
+    if (y < 0) return -1;
+    const int row = y / kRowHeight;
+    return row < m_cells.size() ? row : -1;
 }
 
 void LeftMenuTable::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressAt(event->position());
+    if (m_fling) m_fling->stop(); // a finger on flying rows holds them
+    if (event->button() != Qt::LeftButton || rowAt(event->position()) < 0) {
+        event->ignore();
+        return;
+    }
+    m_press = event->position();
+    m_pressOffset = m_offset;
+    m_dragging = false;
+    m_speed.start(event->position());
 }
 
 void LeftMenuTable::mouseMoveEvent(QMouseEvent* event) {
-    moveTo(event->position());
-}
-
-void LeftMenuTable::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) releaseAt(event->position());
-}
-
-void LeftMenuTable::pressAt(QPointF point) {
-    m_press = point;
-    m_pressOffset = m_offset;
-    m_dragging = false;
-}
-
-void LeftMenuTable::moveTo(QPointF point) {
-    if (!m_press) return;
-    const QPointF way = point - *m_press;
-    if (!m_dragging && way.manhattanLength() > 8) m_dragging = true;
+    if (!m_press) return event->ignore();
+    m_speed.add(event->position());
+    const QPointF way = event->position() - *m_press;
+    if (!m_dragging && way.manhattanLength() > ui::GestureArbiter::kSlop) m_dragging = true;
+    // A mainly sideways drag is the slide container's pan.
     if (m_dragging && std::abs(way.y()) > std::abs(way.x()))
         setContentOffset(m_pressOffset - int(std::lround(way.y())));
 }
 
-void LeftMenuTable::releaseAt(QPointF point) {
-    if (!m_press) return;
-    const bool tap = !m_dragging;
+void LeftMenuTable::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_press) return event->ignore();
     m_press.reset();
-    m_dragging = false;
-    if (!tap) return;
-    const int y = int(point.y()) + m_offset - kHeaderHeight;
-    if (y < 0) return;
-    const int row = y / kRowHeight;
-    if (row < m_cells.size()) Q_EMIT didSelectRow(row);
+    if (m_dragging) {
+        m_speed.add(event->position());
+        flick(m_speed.velocity().y());
+        return;
+    }
+    const int row = rowAt(event->position());
+    if (row >= 0) Q_EMIT didSelectRow(row);
+}
+
+// Flung rows fly on the way a phone's list does, slowing to a stop at the range's end at most.
+void LeftMenuTable::flick(double velocity) {
+    if (std::abs(velocity) <= ui::GestureArbiter::kFlingSpeed) return;
+    constexpr double kGlideSeconds = 0.35;
+    const int from = m_offset;
+    const int to = std::clamp(from - int(std::lround(velocity * kGlideSeconds)), 0, maxOffset());
+    if (to == from) return;
+    m_fling = ui::motion::run(this, 600, QEasingCurve::OutCubic, [this, from, to](qreal t) {
+        setContentOffset(int(std::lround(ui::motion::mix(double(from), double(to), t))));
+    });
 }
 
 // ---- LeftViewController

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/scan/BarCodeViewController.h"
+#include "ui/Paging.h"
 #include "ui/Screen.h"
 #include "web/commands/ShareCommands.h"
 
@@ -14,6 +15,7 @@
 
 class PWKWebView;
 class QPushButton;
+class QVariantAnimation;
 class SliderViewController;
 class ViewController;
 
@@ -69,8 +71,7 @@ private:
 };
 
 /// The menu's table: one grouped section of 51-point rows under a 20-point section header.
-/// A drag scrolls the rows, a tap selects one. It takes the finger's touches itself, as Qt
-/// makes no mouse moves of a touch that no widget took.
+/// A drag flicks the rows, a tap selects one; a tap beside the rows is the pane's.
 class LeftMenuTable : public QWidget {
     Q_OBJECT
 public:
@@ -100,9 +101,9 @@ protected:
 private:
     int maxOffset() const;
     void layOutRows();
-    void pressAt(QPointF point);
-    void moveTo(QPointF point);
-    void releaseAt(QPointF point);
+    /// The row under `point` (the table's coordinates), or −1.
+    int rowAt(QPointF point) const;
+    void flick(double velocity);
 
     QWidget* m_content;
     QList<LeftViewCell*> m_cells;
@@ -110,6 +111,8 @@ private:
     std::optional<QPointF> m_press;
     int m_pressOffset = 0;
     bool m_dragging = false;
+    ui::FingerSpeed m_speed;
+    QPointer<QVariantAnimation> m_fling;
 };
 
 /// The left menu inside the slide container's left pane: a background image, an optional

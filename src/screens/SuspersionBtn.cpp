@@ -1,11 +1,11 @@
 #include "screens/SuspersionBtn.h"
 
 #include "ui/Notch.h"
+#include "ui/TouchInput.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
-#include <QTouchEvent>
 
 namespace suspersion {
 
@@ -36,7 +36,6 @@ constexpr double kSlop = 8;
 } // namespace
 
 SuspersionBtn::SuspersionBtn(QWidget* parent) : QPushButton(parent) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_glide = new QPropertyAnimation(this, "geometry", this);
@@ -80,40 +79,12 @@ bool SuspersionBtn::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool SuspersionBtn::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: {
-        const auto* touch = static_cast<QTouchEvent*>(event);
-        if (touch->points().isEmpty()) break;
-        const QEventPoint& point = touch->points().first();
-        const bool begin = event->type() == QEvent::TouchBegin;
-        const bool end = event->type() == QEvent::TouchEnd;
-        const QEvent::Type type = begin ? QEvent::MouseButtonPress
-                                  : end ? QEvent::MouseButtonRelease
-                                        : QEvent::MouseMove;
-        QMouseEvent mouse(type, point.position(), point.scenePosition(), point.globalPosition(),
-                          Qt::LeftButton, end ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        if (begin) {
-            mousePressEvent(&mouse);
-        } else if (end) {
-            mouseReleaseEvent(&mouse);
-        } else {
-            mouseMoveEvent(&mouse);
-        }
-        event->accept();
-        return true;
-    }
-    case QEvent::TouchCancel: {
-        const bool dragged = m_dragging;
+    if (event->type() == ui::fingerCancelledEvent()) {
+        // A cancelled drag leaves the button where the finger left it; only a layout snaps it.
         m_pressed = m_dragging = false;
         setDown(false);
-        if (dragged) snap();
         event->accept();
         return true;
-    }
-    default:
-        break;
     }
     return QPushButton::event(event);
 }

@@ -41,8 +41,6 @@ public:
     QRect restingFrame() const;
 
 protected:
-    /// A finger's touch goes the way of the mouse: Qt makes no mouse moves of a touch that no
-    /// widget took, and the button would not follow the finger.
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -177,6 +177,8 @@ void AppDelegate::applicationDidBecomeActive() {
 }
 
 void AppDelegate::applicationWillResignActive() {
+    // A finger on the screen when the app is interrupted is cancelled, not lifted.
+    if (m_window) m_window->cancelFinger();
     m_brightness->applicationWillResignActive();
     // Without background audio the app takes the playback session, which silences its pages.
     if (!AudioPlayBG) device().audio->setPlaybackActive(true);

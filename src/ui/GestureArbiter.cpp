@@ -1,8 +1,11 @@
 #include "ui/GestureArbiter.h"
 
+#include "ui/TouchInput.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineF>
+#include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
@@ -10,17 +13,6 @@
 #include <limits>
 
 namespace ui {
-
-namespace {
-// Whether the window hands a touch on `widget` over as a touch rather than as mouse events.
-bool takesTouches(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w->testAttribute(Qt::WA_AcceptTouchEvents)) return true;
-        if (w->isWindow()) break;
-    }
-    return false;
-}
-} // namespace
 
 GestureArbiter::GestureArbiter(QWindow* window, QObject* parent)
     : QObject(parent), m_window(window) {
@@ -79,15 +71,10 @@ void GestureArbiter::setClock(Clock clock) {
     m_clock = std::move(clock);
 }
 
-// The widget a touch at `globalPosition` reaches, as the window delivers it.
+// The widget a finger at `globalPosition` reaches, as the window delivers it.
 QWidget* GestureArbiter::touchedWidget(const QPointF& globalPosition) const {
-    for (const auto& widget : m_scrollables) {
-        if (!widget || widget->window()->windowHandle() != m_window) continue;
-        QWidget* top = widget->window();
-        QWidget* leaf = top->childAt(top->mapFromGlobal(globalPosition).toPoint());
-        return leaf ? leaf : top;
-    }
-    return nullptr;
+    if (!m_window) return nullptr;
+    return widgetAt(m_window, m_window->mapFromGlobal(globalPosition));
 }
 
 QWidget* GestureArbiter::scrollableAt(QWidget* touched) const {
@@ -105,7 +92,17 @@ std::optional<QPointF> GestureArbiter::touchStart() const {
 void GestureArbiter::claimTouch() {
     if (!m_touched || m_claimed) return;
     m_claimed = true;
-    if (!m_touchTaken || !m_window) return;
+    if (!m_window) return;
+    if (m_pointId == kMouseFinger) {
+        // The widget under the mouse lets go; the rest of the finger is the pan's alone.
+        m_cancelling = true;
+        cancelMouseFinger(
+            m_window, m_pressed,
+            m_window->mapFromGlobal(m_samples.empty() ? m_start : m_samples.back().position));
+        m_cancelling = false;
+        return;
+    }
+    if (!m_touchTaken) return;
     // The window sends the cancel on to every widget that holds a point of this touch.
     QTouchEvent cancel(QEvent::TouchCancel, m_device);
     m_cancelling = true;
@@ -113,9 +110,46 @@ void GestureArbiter::claimTouch() {
     m_cancelling = false;
 }
 
+bool GestureArbiter::mouseFinger(QMouseEvent* mouse) {
+    // Qt's own mouse events of a touch, and the app's own release of a cancel, are no finger.
+    if (mouse->source() != Qt::MouseEventNotSynthesized) return false;
+    const QPointF position = mouse->globalPosition();
+    if (mouse->type() == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || m_touched) return false;
+        QWidget* touched = touchedWidget(position);
+        // A finger on a page arrives again as a touch, and is followed there.
+        if (takesTouches(touched)) return false;
+        if (QWidget* widget = scrollableAt(touched)) {
+            begin(widget, kMouseFinger, position, false, nullptr);
+            m_pressed = touched;
+        }
+        return false;
+    }
+    if (!m_touched || m_pointId != kMouseFinger) return false;
+    const bool claimed = m_claimed;
+    if (mouse->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+        move(position);
+    } else if (mouse->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        end(position, false);
+    } else {
+        return false;
+    }
+    // A claimed finger goes on to the pan only; the widget under it had its cancel.
+    return claimed || m_claimed;
+}
+
 bool GestureArbiter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window || m_cancelling) return false;
+    if (event->type() == fingerCancelledEvent()) {
+        if (m_touched) end(m_samples.empty() ? m_start : m_samples.back().position, true);
+        return false;
+    }
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        m_scrollables.removeAll(nullptr);
+        return mouseFinger(static_cast<QMouseEvent*>(event));
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -161,6 +195,7 @@ void GestureArbiter::begin(QWidget* widget, int pointId, const QPointF& position
     m_claimed = false;
     m_touchTaken = taken;
     m_device = device;
+    m_pressed = nullptr;
     m_samples.clear();
     m_samples.push_back({position, m_clock()});
     m_longPress.start();
@@ -209,6 +244,7 @@ void GestureArbiter::end(const QPointF& position, bool cancelled) {
     m_longPress.stop();
     QPointer<QWidget> widget = std::exchange(m_touched, nullptr);
     m_pointId = -1;
+    m_pressed = nullptr;
     m_claimed = false;
     if (!m_dragging || !widget) {
         m_dragging = false;

@@ -10,13 +10,15 @@
 #include <functional>
 #include <optional>
 
+class QMouseEvent;
 class QPointingDevice;
 class QWidget;
 class QWindow;
 
 namespace ui {
 
-/// Watches the touches on one window and tells drags of registered scrollable widgets apart:
+/// Watches the fingers on one window, whether they reach widgets as touches (pages) or as the
+/// mouse (native controls), and tells drags of registered scrollable widgets apart:
 /// when a drag begins, when the finger lifts (and whether the content flies on), and when a
 /// flung content has come to rest. The engine reports scroll positions only; this is where
 /// the page screens learn of the finger. A drag belongs to the registered widget nearest above
@@ -61,9 +63,9 @@ public:
 
     /// Where the current touch began, in global coordinates; none between touches.
     std::optional<QPointF> touchStart() const;
-    /// Gives the current drag to a pan, from a pan signal's handler: the page under the finger
-    /// gets a cancel and none of the rest of this touch, while the pan signals go on. A widget
-    /// that only takes mouse events keeps them, as they come from the touch it no longer sees.
+    /// Gives the current drag to a pan, from a pan signal's handler: the page or the widget
+    /// under the finger gets a cancel and none of the rest of this finger, while the pan
+    /// signals go on.
     void claimTouch();
 
 Q_SIGNALS:
@@ -90,6 +92,10 @@ private:
         qint64 ms = 0;
     };
 
+    // The point id of a finger that reaches widgets as the mouse.
+    static constexpr int kMouseFinger = -2;
+
+    bool mouseFinger(QMouseEvent* mouse);
     QWidget* touchedWidget(const QPointF& globalPosition) const;
     QWidget* scrollableAt(QWidget* touched) const;
     void begin(QWidget* widget, int pointId, const QPointF& position, bool taken,
@@ -119,6 +125,8 @@ private:
     const QPointingDevice* m_device = nullptr;
     bool m_claimed = false;
     bool m_cancelling = false;
+    // The widget that a mouse-delivered finger pressed, which a claim cancels.
+    QPointer<QWidget> m_pressed;
 
     QPointer<QWidget> m_decelerating;
     // Runs only while a flung content is moving.

@@ -171,6 +171,10 @@ void PhoneWindow::followNativeWindow() {
     m_arbiter->setWindow(window);
 }
 
+void PhoneWindow::cancelFinger() {
+    if (m_touch) m_touch->cancelFinger();
+}
+
 void PhoneWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut();

@@ -67,6 +67,8 @@ public:
 
     /// The one arbiter of the window's touches; none until the window is first shown.
     GestureArbiter* gestureArbiter() const { return m_arbiter; }
+    /// Cancels the finger that is down, as a phone does when the app stops being active.
+    void cancelFinger();
 
 Q_SIGNALS:
     void interfaceOrientationChanged(ui::InterfaceOrientation orientation);

@@ -4,6 +4,7 @@
 #include "base/Journal.h"
 #include "ui/Motion.h"
 #include "ui/PhoneWindow.h"
+#include "ui/TouchInput.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -151,9 +152,7 @@ QImage yBundleImage(const QString& name) {
 
 // MARK: grid
 
-YCenterView::YCenterView(QWidget* parent, QSizeF screen) : QWidget(parent), m_screen(screen) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
-}
+YCenterView::YCenterView(QWidget* parent, QSizeF screen) : QWidget(parent), m_screen(screen) {}
 
 YCenterView::~YCenterView() {
     qCDebug(logPanel) << "YCenterView";
@@ -319,34 +318,12 @@ YCustomBtn* YCenterView::buttonAt(const QPointF& point) {
 }
 
 bool YCenterView::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        const QPointF at =
-            touch->points().isEmpty() ? QPointF() : touch->points().first().position();
-        if (event->type() == QEvent::TouchBegin) {
-            // Outside the white area the touch is the panel's: Qt hands it on as a mouse press.
-            if (!m_grid.contains(at)) {
-                event->ignore();
-                return false;
-            }
-            pressAt(at);
-        } else if (event->type() == QEvent::TouchUpdate) {
-            moveTo(at);
-        } else if (event->type() == QEvent::TouchEnd) {
-            releaseAt(at);
-        } else {
-            m_pressed.reset();
-        }
+    if (event->type() == fingerCancelledEvent()) {
+        m_pressed.reset();
         event->accept();
         return true;
     }
-    default:
-        return QWidget::event(event);
-    }
+    return QWidget::event(event);
 }
 
 void YCenterView::mousePressEvent(QMouseEvent* event) {

@@ -153,7 +153,7 @@ private:
     /// leaves the grid.
     void scaleButton(bool more, int index, qreal to, int milliseconds, qreal fadeTo = -1);
     void scrollTo(qreal x);
-    // One finger's press, move and release, from a touch or the mouse.
+    // One finger's press, move and release.
     void pressAt(const QPointF& point);
     void moveTo(const QPointF& point);
     void releaseAt(const QPointF& point);

@@ -3,6 +3,7 @@
 #include "support/Wait.h"
 
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -202,4 +203,36 @@ TEST_F(GestureArbiterTest, AClaimedTouchIsCancelledForThePageAndGoesOnAsAPan) {
     stroke(QPoint(50, 400), {QPoint(80, 400)}, 20);
     EXPECT_EQ(page->seen,
               (QList<QEvent::Type>{QEvent::TouchBegin, QEvent::TouchUpdate, QEvent::TouchEnd}));
+}
+
+// A finger on a native widget reaches it as the mouse; the arbiter follows it all the same, and
+// a claim takes it from the widget: the button under it lets go without a click.
+TEST_F(GestureArbiterTest, AMouseFingerOnAWidgetPansAndAClaimTakesItFromTheWidget) {
+    auto* button = new QPushButton(scrollable);
+    button->setGeometry(scrollable->rect());
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QSignalSpy moved(arbiter.get(), &ui::GestureArbiter::panMoved);
+    QSignalSpy ended(arbiter.get(), &ui::GestureArbiter::panEnded);
+    QObject::connect(arbiter.get(), &ui::GestureArbiter::panBegan, [&] { arbiter->claimTouch(); });
+    QWindow* window = top.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(50, 400));
+    EXPECT_TRUE(button->isDown());
+    for (const int x : {80, 110, 140}) {
+        now += 20;
+        QTest::mouseMove(window, QPoint(x, 400));
+    }
+    EXPECT_FALSE(button->isDown());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(140, 400));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(moved.count(), 2);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended[0][1].toPointF(), QPointF(90, 0));
+    EXPECT_FALSE(ended[0][3].toBool());
+
+    // Unclaimed, the widget keeps its finger: a tap clicks.
+    QObject::disconnect(arbiter.get(), &ui::GestureArbiter::panBegan, nullptr, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(150, 450));
+    EXPECT_EQ(clicks, 1);
 }

@@ -435,7 +435,8 @@ TEST_F(LeftMenuTest, NotchedLandscapeKeepsClearOfTheSideAndScrollsToTheLastRow) 
     const int x = rowInWindow(0).center().x();
     ui::TouchInput::slideFinger(window->windowHandle(),
                                 {{x, 320}, {x, 300}, {x, 260}, {x, 220}, {x, 180}, {x, 160}});
-    EXPECT_EQ(table->contentOffset(), 20 + 6 * 51 - visible.height());
+    EXPECT_TRUE(waitUntil([&] { return table->contentOffset() == 20 + 6 * 51 - visible.height(); }))
+        << table->contentOffset();
     ASSERT_TRUE(visible.contains(table->rectForRow(5)));
     EXPECT_TRUE(slider->showingLeft());
     tapRow(5);

@@ -1,6 +1,9 @@
 #include "ui/TouchInput.h"
 
 #include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTouchEvent>
 #include <gtest/gtest.h>
@@ -105,4 +108,47 @@ TEST_F(TouchInputTest, ItsTouchScreenGoesWithItEvenInTheMiddleOfATouch) {
     QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(60, 70));
     EXPECT_EQ(target.seen.size(), 1);
     EXPECT_EQ(target.mousePresses, 1);
+}
+
+// What lands beside a page gets the mouse as it is, moves included, so that a slider follows the
+// finger; a cancelled finger lets go of it without a click and its rest reaches nobody.
+TEST_F(TouchInputTest, OtherWidgetsGetTheMouseWithItsMovesUntilTheFingerIsCancelled) {
+    QSlider slider(Qt::Horizontal, &window);
+    slider.setGeometry(20, 20, 260, 40);
+    slider.setRange(0, 1000);
+    slider.show();
+    QPushButton button("确定", &window);
+    button.setGeometry(50, 200, 100, 40);
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    QWindow* handle = window.windowHandle();
+    const QStyleOptionSlider option = [&] {
+        QStyleOptionSlider o;
+        o.initFrom(&slider);
+        o.orientation = Qt::Horizontal;
+        o.maximum = 1000;
+        return o;
+    }();
+    const QPoint grip =
+        slider.style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider)
+            .center() +
+        slider.pos();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    for (int x = grip.x(); x <= 150; x += 10)
+        QTest::mouseMove(handle, QPoint(x, grip.y()));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(150, grip.y()));
+    EXPECT_GT(slider.value(), 400);
+    EXPECT_LT(slider.value(), 600);
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(100, 220));
+    EXPECT_TRUE(button.isDown());
+    touch->cancelFinger();
+    EXPECT_FALSE(button.isDown());
+    QTest::mouseMove(handle, QPoint(102, 222));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(102, 222));
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(100, 220));
+    EXPECT_EQ(clicks, 1);
 }

@@ -26,8 +26,6 @@ constexpr int kPushMs = 300;
 // Two taps this close in time (ms) and place (points) are a double tap.
 constexpr qint64 kDoubleTapMs = 350;
 constexpr double kDoubleTapDistance = 40;
-// A lift faster than this (points a second) turns the page whatever the distance.
-constexpr double kFlingSpeed = 300;
 
 double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -327,8 +325,7 @@ void QevPhotoPageController::fingersDown(const QList<QPointF>& points) {
     if (points.isEmpty()) return;
     m_finger = Finger::Undecided;
     m_pressAt = m_lastAt = points.first();
-    m_velocity = 0;
-    m_lastMove.start();
+    m_speed.start(points.first());
     if (points.size() >= 2) fingersMoved(points);
 }
 
@@ -354,8 +351,7 @@ void QevPhotoPageController::fingersMoved(const QList<QPointF>& points) {
 
     const QPointF at = points.first();
     const QPointF delta = at - m_lastAt;
-    const qint64 ms = qMax<qint64>(1, m_lastMove.restart());
-    m_velocity = delta.x() * 1000.0 / double(ms);
+    m_speed.add(at);
     if (m_finger == Finger::Undecided) {
         if (distance(at, m_pressAt) < kSlop) return;
         const bool zoomed = page && page->zoomScale() > QevPhotoView::kMinimumZoomScale;
@@ -382,7 +378,7 @@ void QevPhotoPageController::fingersUp(QPointF at) {
     const Finger finger = m_finger;
     m_finger = Finger::None;
     if (finger == Finger::Undecided) return tapped(at);
-    if (finger == Finger::Paging) settlePaging(m_velocity);
+    if (finger == Finger::Paging) settlePaging(m_speed.velocity().x());
 }
 
 void QevPhotoPageController::fingersCancelled() {
@@ -405,9 +401,7 @@ void QevPhotoPageController::tapped(QPointF at) {
 
 void QevPhotoPageController::settlePaging(double velocity) {
     const double step = width() + kPageSpacing;
-    int direction = 0;
-    if (m_drag < -width() / 2.0 || (velocity < -kFlingSpeed && m_drag < 0)) direction = 1;
-    if (m_drag > width() / 2.0 || (velocity > kFlingSpeed && m_drag > 0)) direction = -1;
+    int direction = m_drag == 0 ? 0 : ui::paging::turn(m_drag, velocity, width());
     if (m_current + direction < 0 || m_current + direction >= m_photos.size()) direction = 0;
     movePagesTo(-direction * step, [this, direction] {
         if (direction != 0) pageChanged(direction);

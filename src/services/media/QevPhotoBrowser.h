@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/media/QevPhotoView.h"
+#include "ui/Paging.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Screen.h"
 
@@ -141,8 +142,7 @@ private:
     bool m_touchActive = false;
     QPointF m_pressAt;
     QPointF m_lastAt;
-    double m_velocity = 0;
-    QElapsedTimer m_lastMove;
+    ui::FingerSpeed m_speed;
     double m_pinchDistance = 0;
     double m_pinchZoom = 1;
     QPointF m_lastTapAt;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -29,12 +31,37 @@ bool loading(platform::MediaStatus status) {
 
 const QString kFailed = QStringLiteral("视频加载失败");
 
+/// The seek bar: wherever the finger lands on it, the handle comes there and follows it.
+class SeekBar : public QSlider {
+public:
+    explicit SeekBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect handle =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            if (!handle.contains(event->position().toPoint())) {
+                const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderGroove, this);
+                const int x = int(event->position().x()) - groove.x() - handle.width() / 2;
+                setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x,
+                                                         groove.width() - handle.width()));
+            }
+        }
+        // The handle is under the finger now: the press takes hold of it.
+        QSlider::mousePressEvent(event);
+    }
+};
+
 } // namespace
 
 VideoPlayerView::VideoPlayerView(QWidget* parent)
     : QWidget(parent)
     , m_back(new QToolButton(this))
-    , m_seek(new QSlider(Qt::Horizontal, this))
+    , m_seek(new SeekBar(this))
     , m_spinner(new QTimer(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (platform::MediaKit* media = platform::media())
@@ -86,10 +113,15 @@ VideoPlayerView::VideoPlayerView(QWidget* parent)
         "QSlider::sub-page:horizontal { background: white; }"
         "QSlider::handle:horizontal { background: white; width: 14px; margin: -6px 0;"
         " border-radius: 7px; }"));
-    // The picture follows the finger while seeking.
-    connect(m_seek, &QSlider::sliderPressed, this, [this] { m_seeking = true; });
+    // The picture and the time follow the finger while seeking.
+    connect(m_seek, &QSlider::sliderPressed, this, [this] {
+        m_seeking = true;
+        if (m_player) m_player->setPosition(m_seek->value());
+        update();
+    });
     connect(m_seek, &QSlider::sliderMoved, this, [this](int position) {
         if (m_player) m_player->setPosition(position);
+        update();
     });
     connect(m_seek, &QSlider::sliderReleased, this, [this] {
         m_seeking = false;
@@ -206,7 +238,9 @@ void VideoPlayerView::paintEvent(QPaintEvent*) {
     font.setPixelSize(12);
     painter.setFont(font);
     painter.drawText(QRect(12, height() - kBar, 56, kBar), Qt::AlignCenter,
-                     clock(m_player ? m_player->position() : 0));
+                     clock(m_seeking  ? m_seek->value()
+                           : m_player ? m_player->position()
+                                      : 0));
     painter.drawText(QRect(width() - 68, height() - kBar, 56, kBar), Qt::AlignCenter,
                      clock(m_player ? m_player->duration() : 0));
 

@@ -3,13 +3,14 @@
 #include "base/Bundle.h"
 #include "base/Journal.h"
 #include "base/Settings.h"
+#include "ui/TouchInput.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTouchEvent>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace guide {
@@ -46,7 +47,6 @@ IntroductionView::IntroductionView(const QStringList& images, QWidget* button, Q
         m_pageControlAlpha = 0;
     }
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 double IntroductionView::contentWidth() const {
@@ -160,66 +160,44 @@ void IntroductionView::paintEvent(QPaintEvent*) {
     }
 }
 
-// The window turns the mouse into a finger: the row follows touches, and the mouse where no
-// touch screen stands in.
 bool IntroductionView::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (touch->points().isEmpty()) return QWidget::event(event);
-        const QPointF at = touch->points().first().position();
-        if (event->type() == QEvent::TouchBegin) {
-            // A touch on a button of the caller's is left to become its click.
-            if (m_enterButton && m_enterButton->isVisible() &&
-                m_enterButton->geometry().contains(at.toPoint())) {
-                event->ignore();
-                return false;
-            }
-            m_touchActive = true;
-            fingerDown(at);
-        } else if (event->type() == QEvent::TouchUpdate) {
-            fingerMoved(at);
-        } else {
-            m_touchActive = false;
-            fingerUp(at);
-        }
-        event->accept();
-        return true;
-    }
-    case QEvent::TouchCancel:
-        m_touchActive = false;
+    if (event->type() == ui::fingerCancelledEvent()) {
+        const bool dragged = m_pressAt && m_dragged;
         m_pressAt.reset();
-        if (m_dragged) snapToPage();
+        if (dragged) snapToPage();
         event->accept();
         return true;
-    default:
-        return QWidget::event(event);
     }
+    return QWidget::event(event);
 }
 
 void IntroductionView::mousePressEvent(QMouseEvent* event) {
-    if (!m_touchActive) fingerDown(event->position());
+    if (event->button() == Qt::LeftButton) fingerDown(event->position());
 }
 
 void IntroductionView::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_touchActive) fingerMoved(event->position());
+    fingerMoved(event->position());
 }
 
 void IntroductionView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_touchActive) fingerUp(event->position());
+    if (event->button() == Qt::LeftButton) fingerUp(event->position());
 }
 
 void IntroductionView::fingerDown(QPointF at) {
     if (m_snap) m_snap->stop();
     m_pressAt = at;
     m_offsetAtPress = m_offset;
+    // The page nearest under the finger, also when it stops a glide half way.
+    m_pageAtPress = width() > 0 ? std::clamp(int(std::lround(m_offset / width())), 0,
+                                             std::max(0, int(m_imageArray.size()) - 1))
+                                : 0;
     m_dragged = false;
+    m_speed.start(at);
 }
 
 void IntroductionView::fingerMoved(QPointF at) {
     if (!m_pressAt) return;
+    m_speed.add(at);
     const double dx = at.x() - m_pressAt->x();
     if (std::abs(dx) > kTapSlop) m_dragged = true;
     if (!m_dragged) return;
@@ -229,8 +207,12 @@ void IntroductionView::fingerMoved(QPointF at) {
 
 void IntroductionView::fingerUp(QPointF at) {
     if (!m_pressAt) return;
+    const QPointF pressed = *m_pressAt;
     m_pressAt.reset();
-    if (m_dragged) return snapToPage();
+    if (m_dragged) {
+        m_speed.add(at);
+        return snapToPage(ui::paging::turn(at.x() - pressed.x(), m_speed.velocity().x(), width()));
+    }
     // The clear enter button takes taps only while it shows, and only where it lies.
     const bool ownButton = m_enterButton == nullptr;
     if (ownButton && m_buttonTakesTouches && m_enterType != QLatin1String("2") &&
@@ -238,10 +220,10 @@ void IntroductionView::fingerUp(QPointF at) {
         enterApp();
 }
 
-void IntroductionView::snapToPage() {
+void IntroductionView::snapToPage(int turn) {
     if (m_entering || width() <= 0) return;
     const int last = std::max(0, int(m_imageArray.size()) - 1);
-    const int target = std::clamp(int(std::lround(m_offset / width())), 0, last);
+    const int target = std::clamp(m_pageAtPress + turn, 0, last);
     auto* snap = new QVariantAnimation(this);
     m_snap = snap;
     snap->setDuration(250);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Paging.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -61,7 +63,8 @@ private:
     void pagingScrollViewDidChangePages();
     bool isLast() const;
     QRect frameOfEnterButton() const;
-    void snapToPage();
+    /// Glides to the page the finger pressed on, `turn` pages on.
+    void snapToPage(int turn = 0);
     void fingerDown(QPointF at);
     void fingerMoved(QPointF at);
     void fingerUp(QPointF at);
@@ -79,8 +82,9 @@ private:
     bool m_entering = false;
     std::optional<QPointF> m_pressAt;
     double m_offsetAtPress = 0;
+    int m_pageAtPress = 0;
     bool m_dragged = false;
-    bool m_touchActive = false;
+    ui::FingerSpeed m_speed;
     QPointer<QVariantAnimation> m_snap;
     QPointer<QVariantAnimation> m_buttonFade;
     QPointer<QVariantAnimation> m_fade;
