@@ -116,7 +116,11 @@ VideoPlayerView::VideoPlayerView(QWidget* parent)
     // The picture and the time follow the finger while seeking.
     connect(m_seek, &QSlider::sliderPressed, this, [this] {
         m_seeking = true;
-        if (m_player) m_player->setPosition(m_seek->value());
+        if (m_player) {
+            // A player that has run to its end shows no more frames until it is paused again.
+            if (m_player->status() == platform::MediaStatus::Ended) m_player->pause();
+            m_player->setPosition(m_seek->value());
+        }
         update();
     });
     connect(m_seek, &QSlider::sliderMoved, this, [this](int position) {
