@@ -4,6 +4,7 @@
 #include "base/Plist.h"
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
+#include "support/ScriptedPages.h"
 #include "support/Wait.h"
 
 #include <QImage>
@@ -51,17 +52,6 @@ int darkPixels(const QImage& image, const QRect& area) {
 class ChromeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.route("/step", [this](const HttpRequest& request) {
-            const QUrlQuery query(QUrl::fromEncoded(request.target).query());
-            lastAsker = query.queryItemValue(QStringLiteral("at"), QUrl::FullyDecoded);
-            HttpResponse response;
-            response.contentType = "text/plain";
-            if (!steps.isEmpty()) {
-                response.body = steps.takeFirst();
-                ++taken;
-            }
-            return response;
-        });
         for (const QByteArray path : {"/home", "/hide", "/next", "/after"})
             server.route(path, [](const HttpRequest&) {
                 HttpResponse response;
@@ -114,20 +104,9 @@ protected:
         })) << "the app did not come up with its white bars";
     }
 
-    /// Hands the page a script and waits until a page has taken it.
-    bool run(const QByteArray& script) {
-        const int before = taken;
-        steps.append(script);
-        return waitUntil([&] { return taken > before; }, 20000);
-    }
-    /// Waits until the page at `path` asks for its next step.
-    bool onPage(const QString& path) {
-        lastAsker.clear();
-        return waitUntil([&] { return lastAsker == path; }, 30000);
-    }
-    bool go(const char* path) {
-        return run("location = '" + QByteArray(path) + "'") && onPage(QString::fromLatin1(path));
-    }
+    bool run(const QByteArray& script) { return pages.run(script); }
+    bool onPage(const QString& path) { return pages.onPage(path); }
+    bool go(const char* path) { return pages.go(path); }
     QImage screenshot() {
         if (app->send(QStringLiteral("screenshot")) != QLatin1String("ok")) return {};
         const auto line = app->waitForJournal([this](const QJsonObject& entry) {
@@ -162,9 +141,7 @@ protected:
     }
 
     LoopbackServer server;
-    QList<QByteArray> steps;
-    int taken = 0;
-    QString lastAsker;
+    ScriptedPages pages{server};
     QStringList seenShots;
     std::unique_ptr<RunningApp> app;
 };

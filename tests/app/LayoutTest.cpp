@@ -5,6 +5,7 @@
 #include "base/Plist.h"
 #include "support/LoopbackServer.h"
 #include "support/RunningApp.h"
+#include "support/ScriptedPages.h"
 #include "support/TestImages.h"
 #include "support/Wait.h"
 #include "support/XHand.h"
@@ -66,17 +67,6 @@ protected:
     void SetUp() override {
         if (const QString why = XHand::unavailable(); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
-        server.route("/step", [this](const HttpRequest& request) {
-            const QUrlQuery query(QUrl::fromEncoded(request.target).query());
-            lastAsker = query.queryItemValue(QStringLiteral("at"), QUrl::FullyDecoded);
-            HttpResponse response;
-            response.contentType = "text/plain";
-            if (!steps.isEmpty()) {
-                response.body = steps.takeFirst();
-                ++taken;
-            }
-            return response;
-        });
         server.route("/height", [this](const HttpRequest& request) {
             const QUrlQuery query(QUrl::fromEncoded(request.target).query());
             innerHeights.append(query.queryItemValue(QStringLiteral("h")).toInt());
@@ -89,14 +79,8 @@ protected:
                                 "<title>" +
                                 title.toUtf8() +
                                 "</title><style>html, body { margin: 0; background: #0000ff;"
-                                " height: 100% }</style></head><body><script>"
-                                "(function poll() {"
-                                "  fetch('/step?at=' + encodeURIComponent(location.pathname))"
-                                "    .then(function (r) { return r.text(); })"
-                                "    .then(function (s) { if (s) (0, eval)(s); })"
-                                "    .catch(function () {})"
-                                "    .then(function () { setTimeout(poll, 50); });"
-                                "})();</script></body></html>";
+                                " height: 100% }</style></head><body><script>" +
+                                ScriptedPages::pollScript() + "</script></body></html>";
                 return response;
             });
     }
@@ -145,19 +129,9 @@ protected:
         })) << "the page never showed";
     }
 
-    /// Hands the page a script and waits until a page has taken it.
-    bool run(const QByteArray& script) {
-        const int before = taken;
-        steps.append(script);
-        return waitUntil([&] { return taken > before; }, 20000);
-    }
-    bool onPage(const QString& path) {
-        lastAsker.clear();
-        return waitUntil([&] { return lastAsker == path; }, 30000);
-    }
-    bool go(const char* path) {
-        return run("location = '" + QByteArray(path) + "'") && onPage(QString::fromLatin1(path));
-    }
+    bool run(const QByteArray& script) { return pages.run(script); }
+    bool onPage(const QString& path) { return pages.onPage(path); }
+    bool go(const char* path) { return pages.go(path); }
 
     /// The page's `innerHeight`, as it reports it when asked.
     std::optional<int> pageHeight() {
@@ -228,9 +202,7 @@ protected:
     QMap<QString, QByteArray> files;
     QVariantMap info;
     QString title = QStringLiteral("Layout");
-    QList<QByteArray> steps;
-    int taken = 0;
-    QString lastAsker;
+    ScriptedPages pages{server};
     QList<int> innerHeights;
     std::unique_ptr<RunningApp> app;
     std::optional<XHand> hand;
