@@ -558,6 +558,16 @@ void LeftViewController::resizeEvent(QResizeEvent* event) {
     if (m_contentView) poseContentView(m_scale, m_offset);
 }
 
+void LeftViewController::showEvent(QShowEvent* event) {
+    ui::Screen::showEvent(event);
+    if (m_contentView && m_contentPicture->isVisibleTo(this)) poseContentView(m_scale, m_offset);
+}
+
+void LeftViewController::hideEvent(QHideEvent* event) {
+    ui::Screen::hideEvent(event);
+    if (m_contentPicture) static_cast<ContentPicture*>(m_contentPicture)->picture = QPixmap();
+}
+
 void LeftViewController::setDim(double alpha) {
     m_dim = alpha;
     update();
@@ -584,8 +594,9 @@ void LeftViewController::poseContentView(double scale, double offset) {
     // A scaled pose is drawn from a picture of the content at rest.
     m_contentView->setGeometry(base);
     auto* picture = static_cast<ContentPicture*>(m_contentPicture);
-    // On a clear ground: the background picture lies behind the rows.
-    picture->picture = ui::snapshot(m_contentView);
+    // On a clear ground: the background picture lies behind the rows. A closed menu, which
+    // nobody sees, takes its picture when it is shown.
+    picture->picture = isVisible() ? ui::snapshot(m_contentView) : QPixmap();
     const QPointF centre = QRectF(base).center();
     const QSizeF size = QSizeF(base.size()) * scale;
     picture->frame = QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size)

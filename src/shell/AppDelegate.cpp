@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QHostInfo>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -216,10 +217,16 @@ void AppDelegate::seedUrlCache() {
     const QString imagePath = Bundle::main().resourcePath(QStringLiteral("home.png"));
     auto* cache = qobject_cast<QNetworkDiskCache*>(http::manager().cache());
     if (!address || imagePath.isEmpty() || !cache) return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImage(imagePath).save(&buffer, "PNG")) return;
+    QFile file(imagePath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    QByteArray png = file.readAll();
+    // A PNG file is its own PNG form; only another kind of picture is decoded and written anew.
+    if (!png.startsWith("\x89PNG\r\n\x1a\n")) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImage::fromData(png).save(&buffer, "PNG")) return;
+        png = buffer.data();
+    }
     QNetworkCacheMetaData meta;
     meta.setUrl(*address);
     meta.setSaveToDisk(true);

@@ -22,8 +22,19 @@ QString positionName(platform::CameraPosition position) {
 } // namespace
 
 SimulatedCamera::SimulatedCamera(const QStringList& pictures, bool granted)
-    : m_granted(granted), m_thread(std::make_unique<QThread>()) {
-    for (const QString& path : pictures) {
+    : m_files(pictures), m_granted(granted) {}
+
+SimulatedCamera::~SimulatedCamera() {
+    m_running = false;
+    if (!m_thread) return;
+    m_thread->quit();
+    m_thread->wait();
+}
+
+const QList<QImage>& SimulatedCamera::pictures() const {
+    if (m_pictures) return *m_pictures;
+    m_pictures.emplace();
+    for (const QString& path : m_files) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
         QImage picture = reader.read();
@@ -32,25 +43,13 @@ SimulatedCamera::SimulatedCamera(const QStringList& pictures, bool granted)
                       qPrintable(path), qPrintable(reader.errorString()));
             continue;
         }
-        m_pictures.append(picture.convertToFormat(QImage::Format_RGB32));
+        m_pictures->append(picture.convertToFormat(QImage::Format_RGB32));
     }
-    m_thread->setObjectName(QStringLiteral("camera"));
-    m_timer = new QTimer;
-    m_timer->setInterval(kFrameMs);
-    m_timer->moveToThread(m_thread.get());
-    connect(m_timer, &QTimer::timeout, m_timer, [this] { tick(); });
-    connect(m_thread.get(), &QThread::finished, m_timer, &QObject::deleteLater);
-    m_thread->start();
-}
-
-SimulatedCamera::~SimulatedCamera() {
-    m_running = false;
-    m_thread->quit();
-    m_thread->wait();
+    return *m_pictures;
 }
 
 bool SimulatedCamera::isAvailable(platform::CameraPosition) const {
-    return !m_pictures.isEmpty();
+    return !pictures().isEmpty();
 }
 
 platform::CameraAuthorization SimulatedCamera::authorizationStatus() const {
@@ -72,7 +71,17 @@ void SimulatedCamera::start(platform::CameraPosition position) {
     journal::call(QStringLiteral("camera.start"),
                   {{QStringLiteral("position"), positionName(position)}});
     // A camera the user has not allowed, or one the device lacks, shows nothing.
-    if (m_pictures.isEmpty() || !m_granted) return;
+    if (pictures().isEmpty() || !m_granted) return;
+    if (!m_thread) {
+        m_thread = std::make_unique<QThread>();
+        m_thread->setObjectName(QStringLiteral("camera"));
+        m_timer = new QTimer;
+        m_timer->setInterval(kFrameMs);
+        m_timer->moveToThread(m_thread.get());
+        connect(m_timer, &QTimer::timeout, m_timer, [this] { tick(); });
+        connect(m_thread.get(), &QThread::finished, m_timer, &QObject::deleteLater);
+        m_thread->start();
+    }
     m_position = position;
     m_running = true;
     QMetaObject::invokeMethod(
@@ -111,10 +120,11 @@ QImage SimulatedCamera::frontFrame(const QImage& picture) {
 
 void SimulatedCamera::tick() {
     if (!m_running) return;
-    const QImage& picture = m_pictures.at(m_shown);
+    const QList<QImage>& shown = *m_pictures;
+    const QImage& picture = shown.at(m_shown);
     const QImage frame =
         m_position == platform::CameraPosition::Front ? frontFrame(picture) : picture;
-    if (++m_framesOfPicture * kFrameMs >= kPictureMs && m_shown + 1 < m_pictures.size()) {
+    if (++m_framesOfPicture * kFrameMs >= kPictureMs && m_shown + 1 < shown.size()) {
         ++m_shown;
         m_framesOfPicture = 0;
     }

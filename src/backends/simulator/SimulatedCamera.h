@@ -7,13 +7,15 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QThread;
 class QTimer;
 
 /// The camera of a simulated device: it sees the profile's pictures, one after the other.
 /// Frames come about ten times a second from a thread of the camera's own; the back camera's
-/// frames are the pictures as they are, the front camera's are portrait and mirrored.
+/// frames are the pictures as they are, the front camera's are portrait and mirrored. The
+/// pictures are read, and the thread started, when the camera is first used, not at launch.
 class SimulatedCamera : public platform::Camera {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ public:
     bool isRunning() const override { return m_running.load(); }
     platform::CameraPosition position() const override { return m_position.load(); }
 
-    bool hasTorch() const override { return !m_pictures.isEmpty(); }
+    bool hasTorch() const override { return !pictures().isEmpty(); }
     bool isTorchOn() const override { return m_torch; }
     void setTorchOn(bool on) override;
     platform::FlashMode flashMode() const override { return m_flash; }
@@ -46,8 +48,11 @@ public:
 
 private:
     void tick();
+    /// The readable pictures, read on the first call.
+    const QList<QImage>& pictures() const;
 
-    QList<QImage> m_pictures;
+    QStringList m_files;
+    mutable std::optional<QList<QImage>> m_pictures;
     bool m_granted;
     bool m_torch = false;
     platform::FlashMode m_flash = platform::FlashMode::Off;
