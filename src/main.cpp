@@ -15,9 +15,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -218,6 +220,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("appshell"));
+    // The first picture read loads every image decoder plugin there is; that is done here,
+    // beside the engine's start, rather than on the main thread under the first screen.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 
     if (!Folders::setCurrent(dataDirectory))
         return fail(QStringLiteral("cannot create the data folder %1").arg(dataDirectory), 1);
