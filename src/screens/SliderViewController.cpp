@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
 
@@ -133,10 +134,9 @@ void SliderViewController::setMainVC(ui::Screen* screen) {
 void SliderViewController::viewDidLoad() {
     m_canPanShowLeft = true;
     m_pose = closedPose();
-    if (m_leftVC && m_canShowLeft) {
-        m_leftVC->loadViewIfNeeded();
-        m_leftVC->show();
-    }
+    // The closed menu lies out of sight: it is built once the first page is on its way, or
+    // when a move uncovers it before that.
+    if (m_leftVC && m_canShowLeft) QTimer::singleShot(0, this, [this] { loadLeft(); });
     m_mirror->shadow = slidesPane() && platform::Platform::current().device &&
                        slide::castsShadow(platform::Platform::current().device->machine());
     // The stacking: the main pane at the back; the menu over it, under the pane's picture
@@ -174,12 +174,25 @@ void SliderViewController::showContentControllerWithModel(const QString& model) 
     }
 }
 
+void SliderViewController::loadLeft() {
+    if (!m_leftVC || !m_canShowLeft || m_leftVC->isViewLoaded()) return;
+    m_leftVC->loadViewIfNeeded();
+    m_leftVC->show();
+    if (isAppeared()) {
+        m_leftVC->beginAppearance(true, false);
+        m_leftVC->endAppearance();
+    }
+}
+
 void SliderViewController::viewWillAppear(bool animated) {
     if (m_leftVC && m_leftVC->isViewLoaded()) m_leftVC->beginAppearance(true, animated);
 }
 
-void SliderViewController::viewDidAppear(bool) {
-    if (m_leftVC && m_leftVC->isViewLoaded()) m_leftVC->endAppearance();
+void SliderViewController::viewDidAppear(bool animated) {
+    if (!m_leftVC || !m_leftVC->isViewLoaded()) return;
+    // A menu built since this screen began to appear has had no first half yet.
+    m_leftVC->beginAppearance(true, animated);
+    m_leftVC->endAppearance();
 }
 
 void SliderViewController::viewWillDisappear(bool animated) {
@@ -341,6 +354,7 @@ void SliderViewController::setShowing(bool showing) {
 
 // What a pan or an opening move shows: the menu and, for the sliding pane, its picture.
 void SliderViewController::uncover() {
+    loadLeft();
     if (m_leftSideView->isHidden()) {
         showLeft(m_showingLeft);
         m_leftSideView->show();

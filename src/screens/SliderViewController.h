@@ -111,6 +111,7 @@ private:
     };
 
     bool leftAllowed() const { return m_canShowLeft && m_leftVC; }
+    void loadLeft();
     bool slidesPane() const { return m_style == 0; }
     Pose openPose() const;
     Pose closedPose() const;
