@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -220,6 +221,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("appshell"));
+    // Chinese text anywhere in the chrome takes the Simplified Chinese face that the status bar
+    // and the panels name, whatever the machine's language; one face also loads once.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
     // The first picture read loads every image decoder plugin there is; that is done here,
     // beside the engine's start, rather than on the main thread under the first screen.
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });

@@ -2,36 +2,45 @@
 
 #include "SettingsKey.h"
 
-#include <openssl/evp.h>
+// The block cipher alone: the envelope API would load the library's whole provider machinery,
+// over a megabyte that a process reading one small file has no use for.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
 
-#include <memory>
+#include <cstring>
 
 namespace settings_cipher {
 namespace {
 
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
+constexpr int kBlock = AES_BLOCK_SIZE;
 
+// AES-128 in CBC mode with PKCS#7 padding; nothing when the input's length or padding is off.
 std::optional<QByteArray> run(const QByteArray& input, bool encrypting) {
     static_assert(sizeof(APPSHELL_SETTINGS_KEY) == 17 && sizeof(APPSHELL_SETTINGS_IV) == 17,
                   "the settings key and IV are 16 characters each");
     const auto* key = reinterpret_cast<const unsigned char*>(APPSHELL_SETTINGS_KEY);
-    const auto* iv = reinterpret_cast<const unsigned char*>(APPSHELL_SETTINGS_IV);
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, iv,
-                                      encrypting ? 1 : 0) != 1)
-        return std::nullopt;
-    QByteArray output(input.size() + 16, Qt::Uninitialized);
-    int written = 0;
-    int last = 0;
-    auto* out = reinterpret_cast<unsigned char*>(output.data());
-    if (EVP_CipherUpdate(context.get(), out, &written,
-                         reinterpret_cast<const unsigned char*>(input.constData()),
-                         int(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), out + written, &last) != 1)
-        return std::nullopt;
-    output.truncate(written + last);
+    unsigned char iv[kBlock];
+    std::memcpy(iv, APPSHELL_SETTINGS_IV, kBlock);
+    AES_KEY schedule;
+    QByteArray data = input;
+    if (encrypting) {
+        const int pad = kBlock - int(data.size() % kBlock);
+        data.append(pad, char(pad));
+        if (AES_set_encrypt_key(key, 128, &schedule) != 0) return std::nullopt;
+    } else {
+        if (data.isEmpty() || data.size() % kBlock != 0) return std::nullopt;
+        if (AES_set_decrypt_key(key, 128, &schedule) != 0) return std::nullopt;
+    }
+    QByteArray output(data.size(), Qt::Uninitialized);
+    AES_cbc_encrypt(reinterpret_cast<const unsigned char*>(data.constData()),
+                    reinterpret_cast<unsigned char*>(output.data()), size_t(data.size()),
+                    &schedule, iv, encrypting ? AES_ENCRYPT : AES_DECRYPT);
+    if (encrypting) return output;
+    const int pad = static_cast<unsigned char>(output.back());
+    if (pad < 1 || pad > kBlock) return std::nullopt;
+    for (qsizetype i = output.size() - pad; i < output.size(); ++i)
+        if (static_cast<unsigned char>(output[i]) != pad) return std::nullopt;
+    output.chop(pad);
     return output;
 }
 
