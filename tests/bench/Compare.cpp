@@ -110,6 +110,10 @@ QProcessEnvironment environmentFor(Platform display) {
         env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                    QStringLiteral("--touch-events=enabled"));
     } else {
+        // As on a machine without a display: with one at hand, the offscreen platform would
+        // still set up its drawing through the X server.
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
@@ -315,11 +319,16 @@ int main(int argc, char** argv) {
     const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0
                          ? qEnvironmentVariableIntValue("BENCH_RUNS")
                          : kRuns;
-    std::vector<Platform> displays{Platform::Offscreen};
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        displays.insert(displays.begin(), Platform::X);
-    else
-        std::fprintf(stderr, "bench: no DISPLAY, so no rows for the X display\n");
+    // BENCH_DISPLAY=x or offscreen measures on that one only.
+    const QByteArray only = qgetenv("BENCH_DISPLAY");
+    std::vector<Platform> displays;
+    if (only != "offscreen") {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            displays.push_back(Platform::X);
+        else
+            std::fprintf(stderr, "bench: no DISPLAY, so no rows for the X display\n");
+    }
+    if (only != "x") displays.push_back(Platform::Offscreen);
     const QString before = machine();
     std::map<Platform, Runs> results;
     const Side sides[] = {Side::Bare, Side::Example, Side::Empty};
