@@ -11,6 +11,8 @@
 #include "screens/SliderViewController.h"
 #include "screens/ViewController.h"
 #include "shell/RootNavigationContoller.h"
+#include "shell/launch/LaunchLayers.h"
+#include "shell/launch/LaunchScreen.h"
 #include "shell/SlideSetup.h"
 #include "support/FakeDevice.h"
 #include "support/LoopbackServer.h"
@@ -24,6 +26,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsEffect>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -58,8 +62,10 @@ struct Stall {
     }
 };
 
-/// The longest gaps between ticks of a 1 ms timer while `moving` holds, after `start` ran.
-Stall longestGap(const std::function<void()>& start, const std::function<bool()>& moving) {
+/// The longest gaps between ticks of a 1 ms timer while `moving` holds, after `start` ran;
+/// only the gaps that end once `counts` holds are taken.
+Stall longestGap(const std::function<void()>& start, const std::function<bool()>& moving,
+                 const std::function<bool()>& counts = [] { return true; }) {
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
@@ -70,8 +76,10 @@ Stall longestGap(const std::function<void()>& start, const std::function<bool()>
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 wall = clock.nsecsElapsed();
         const qint64 cpu = threadCpuNs();
-        longest.wallMs = std::max(longest.wallMs, double(wall - lastWall) / 1e6);
-        longest.cpuMs = std::max(longest.cpuMs, double(cpu - lastCpu) / 1e6);
+        if (counts()) {
+            longest.wallMs = std::max(longest.wallMs, double(wall - lastWall) / 1e6);
+            longest.cpuMs = std::max(longest.cpuMs, double(cpu - lastCpu) / 1e6);
+        }
         lastWall = wall;
         lastCpu = cpu;
     });
@@ -191,11 +199,18 @@ int main(int argc, char** argv) {
     for (const auto& [type, name] : exits) {
         Shell shell(server, "1", type);
         if (!shell.loaded()) return 2;
-        // From the loaded page until the launch screen has gone: its minimum time, the wait
-        // of its close and its exit.
+        // From the moment the picture begins to leave until the launch screen has gone. The
+        // window's first frame, which comes when the picture has been read, is no part of it.
         launch::LaunchScreen* screen = shell.launchScreen();
         if (!screen || !screen->isVisible()) return 2;
-        ok = print({name, longestGap([] {}, [&] { return screen->isVisible(); })}) && ok;
+        auto* picture = screen->findChild<launch::PictureLayer*>();
+        if (!picture) return 2;
+        const QPointer<launch::PictureLayer> watched = picture;
+        const auto leaving = [&] {
+            return !watched || watched->graphicsEffect() || !watched->pos().isNull() ||
+                   !screen->isVisible();
+        };
+        ok = print({name, longestGap([] {}, [&] { return screen->isVisible(); }, leaving)}) && ok;
     }
     const std::pair<const char*, const char*> styles[] = {{"0", "menu opens and closes (shrink)"},
                                                           {"1", "menu opens and closes (slide)"},
