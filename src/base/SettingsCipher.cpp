@@ -33,8 +33,8 @@ std::optional<QByteArray> run(const QByteArray& input, bool encrypting) {
     }
     QByteArray output(data.size(), Qt::Uninitialized);
     AES_cbc_encrypt(reinterpret_cast<const unsigned char*>(data.constData()),
-                    reinterpret_cast<unsigned char*>(output.data()), size_t(data.size()),
-                    &schedule, iv, encrypting ? AES_ENCRYPT : AES_DECRYPT);
+                    reinterpret_cast<unsigned char*>(output.data()), size_t(data.size()), &schedule,
+                    iv, encrypting ? AES_ENCRYPT : AES_DECRYPT);
     if (encrypting) return output;
     const int pad = static_cast<unsigned char>(output.back());
     if (pad < 1 || pad > kBlock) return std::nullopt;

@@ -11,9 +11,9 @@
 #include "screens/SliderViewController.h"
 #include "screens/ViewController.h"
 #include "shell/RootNavigationContoller.h"
+#include "shell/SlideSetup.h"
 #include "shell/launch/LaunchLayers.h"
 #include "shell/launch/LaunchScreen.h"
-#include "shell/SlideSetup.h"
 #include "support/FakeDevice.h"
 #include "support/LoopbackServer.h"
 #include "support/TestBundle.h"
@@ -64,8 +64,9 @@ struct Stall {
 
 /// The longest gaps between ticks of a 1 ms timer while `moving` holds, after `start` ran;
 /// only the gaps that end once `counts` holds are taken.
-Stall longestGap(const std::function<void()>& start, const std::function<bool()>& moving,
-                 const std::function<bool()>& counts = [] { return true; }) {
+Stall longestGap(
+    const std::function<void()>& start, const std::function<bool()>& moving,
+    const std::function<bool()>& counts = [] { return true; }) {
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
