@@ -9,6 +9,7 @@
 #include "base/Journal.h"
 #include "base/Settings.h"
 #include "platform/Platform.h"
+#include "screens/ViewController.h"
 #include "shell/AppDelegate.h"
 #include "web/PWKWebView.h"
 
@@ -240,8 +241,8 @@ int main(int argc, char** argv) {
         if (!profile) return fail(error);
     }
 
-    // The settings are decrypted beside the engine's start, which keeps the main thread busy
-    // for longer; the first screens need them at once.
+    // The settings are decrypted while the app looks for one already running and sets up its
+    // device; the version step of the caches needs them before the engine starts.
     auto settingsRead = std::async(std::launch::async,
                                    [] { GetPlist::getObjectFormKey(QStringLiteral("MainUrl")); });
 
@@ -273,10 +274,13 @@ int main(int argc, char** argv) {
                     return;
                 }
                 backends->takeEvents(channel.get());
+                // Before the engine makes its folders in the caches and the launch seeds the
+                // URL cache: cleaning for a new build later would take those too.
+                settingsRead.wait();
+                ViewController::cleanCachesOfAnOldBuild();
                 engine =
                     std::make_unique<webengine::Engine>(platform::Platform::current().reachability);
                 PWKWebView::setEngine(engine.get());
-                settingsRead.wait();
                 delegate = std::make_unique<AppDelegate>();
                 delegate->takeEvents(channel.get());
                 quitOnSignals();

@@ -111,17 +111,19 @@ platform::WebView* ViewController::errorWebView() const {
 
 // MARK: load
 
+// A new build ships new bundle files: what the caches hold of the old ones goes.
+void ViewController::cleanCachesOfAnOldBuild() {
+    if (!settings::isOn(QStringLiteral("isReadResource"))) return;
+    const QString build =
+        Bundle::main().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString();
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.string(QStringLiteral("myBundleVersion")) == build) return;
+    defaults.setObject(QStringLiteral("myBundleVersion"), build);
+    CacheManager::cleanCache();
+}
+
 void ViewController::viewDidLoad() {
-    // A new build ships new bundle files: what the caches hold of the old ones goes.
-    if (settings::isOn(QStringLiteral("isReadResource"))) {
-        const QString build =
-            Bundle::main().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString();
-        UserDefaults& defaults = UserDefaults::standard();
-        if (defaults.string(QStringLiteral("myBundleVersion")) != build) {
-            defaults.setObject(QStringLiteral("myBundleVersion"), build);
-            CacheManager::cleanCache();
-        }
-    }
+    cleanCachesOfAnOldBuild();
     isLocalHTML = LocalPages::getIsLocalHTML(m_beginUrl);
     const bool tabMode = settings::isOn(QStringLiteral("is_bottom_menu"));
     iphonexBottom = settings::isOn(QStringLiteral("iphonexBottom")) || tabMode;

@@ -171,6 +171,10 @@ public:
     int leftButtonTag = 0;
     /// Where the app ends when a person confirms closing it; exits the process by default.
     static void setCloseAppHandler(std::function<void(int)> handler);
+    /// With `isReadResource` on, a build version other than the one stored last empties the
+    /// caches and stores the new one. Every page screen does it as it loads; the app does it
+    /// first, before its engine and its launch put anything of theirs in the caches.
+    static void cleanCachesOfAnOldBuild();
 
     /// "functionPWKWebview": codes "5" to "8" act on this page; "999" starts its network watch.
     void functionPWKWebview(const QString& code);

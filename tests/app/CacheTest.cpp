@@ -4,9 +4,12 @@
 #include "support/RunningApp.h"
 #include "support/Wait.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QNetworkDiskCache>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <atomic>
@@ -188,5 +191,45 @@ TEST(Cache, CleaningEmptiesThePagesHttpCacheAndThePageGoesOnOnline) {
     // The engine may write a new cache file while Library/Caches is swept, and then that one
     // folder stays with a logged failure: what the engine had cached is gone all the same.
     EXPECT_TRUE(app.isRunning());
+    EXPECT_EQ(app.stop(), 0) << app.standardError().constData();
+}
+
+// A new build empties the caches before the launch puts anything of its own there: the old
+// build's file goes, the provider's logo that the launch seeds into the app's URL cache stays.
+TEST(Cache, ANewBuildIsCleanedBeforeTheLaunchSeedsTheUrlCache) {
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse response;
+        response.body = "<html><body>page</body></html>";
+        return response;
+    });
+    QImage home(60, 60, QImage::Format_RGB32);
+    home.fill(Qt::red);
+    QBuffer png;
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly) && home.save(&png, "PNG"));
+
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("isReadResource"), QStringLiteral("1")}};
+    config.info = {{QStringLiteral("CFBundleVersion"), QStringLiteral("7")},
+                   {QStringLiteral("Services"),
+                    QVariantMap{{QStringLiteral("provider"),
+                                 QStringLiteral("https://provider.example.com")}}}};
+    config.files.insert(QStringLiteral("home.png"), png.data());
+    RunningApp app(config);
+    const QString old = app.dataDirectory() + QStringLiteral("/Library/Caches/old.bin");
+    ASSERT_TRUE(writeFile(old, "old"));
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/") > 0; }, 30000));
+
+    EXPECT_FALSE(QFileInfo::exists(old));
+    QNetworkDiskCache cache;
+    cache.setCacheDirectory(app.dataDirectory() + QStringLiteral("/Library/Caches/http"));
+    const QUrl logo(QStringLiteral("https://provider.example.com/static/index/plus/plus_logo.png"));
+    EXPECT_TRUE(cache.metaData(logo).isValid()) << "the seeded logo outlived the cleaning";
+    if (QIODevice* data = cache.data(logo)) {
+        EXPECT_EQ(data->readAll(), png.data()) << "the bundle's PNG as it is";
+        delete data;
+    }
     EXPECT_EQ(app.stop(), 0) << app.standardError().constData();
 }
