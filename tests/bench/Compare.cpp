@@ -315,6 +315,9 @@ bool printRow(const char* display, const Row& row, const Runs& runs) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The bench itself needs no display; without one it runs offscreen too.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0
                          ? qEnvironmentVariableIntValue("BENCH_RUNS")
