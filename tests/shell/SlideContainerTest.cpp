@@ -136,8 +136,12 @@ protected:
         QTest::mousePress(handle, Qt::LeftButton, {}, from);
         const QPoint way = to - from;
         const int steps = std::max(1, int(std::max(std::abs(way.x()), std::abs(way.y())) / 10));
-        for (int i = 1; i <= steps; ++i)
+        for (int i = 1; i <= steps; ++i) {
+            // As a hand moves: what each step set going is taken up before the next.
+            QCoreApplication::processEvents();
             QTest::mouseMove(handle, from + way * i / steps);
+        }
+        QCoreApplication::processEvents();
         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
     }
 
@@ -166,7 +170,10 @@ TEST_F(SlideContainerTest, AShortDragSpringsBackALongerOneShowsTheShrunkPagePict
     ASSERT_TRUE(settled());
     EXPECT_FALSE(slider->showingLeft());
     EXPECT_EQ(slider->mainPaneFrame(), QRectF(0, 0, 375, 667));
-    EXPECT_GE(evaluate("window.cancels").toInt(), 1) << "the page's touch was not cancelled";
+    // The cancel reaches the page on the engine's input path, which the script call that
+    // reads it does not wait for.
+    EXPECT_TRUE(waitUntil([&] { return evaluate("window.cancels").toInt() >= 1; }, 5000))
+        << "the page's touch was not cancelled";
 
     drag(QPoint(60, 400), QPoint(150, 400));
     ASSERT_TRUE(settled());
