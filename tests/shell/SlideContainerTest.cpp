@@ -37,7 +37,8 @@ constexpr char kPage[] =
     "<body style='margin:0;background:#ff0000'>"
     "<a id=link href='/other' style='display:block;height:300px;background:#ff0000'>link</a>"
     "<div style='height:3000px'></div><script>"
-    "window.resizes = 0; window.clicks = 0; window.cancels = 0;"
+    "window.resizes = 0; window.clicks = 0; window.cancels = 0; window.starts = 0;"
+    "addEventListener('touchstart', () => ++window.starts, {passive: true});"
     "addEventListener('resize', () => ++window.resizes);"
     "addEventListener('click', () => ++window.clicks);"
     "addEventListener('touchcancel', () => ++window.cancels);"
@@ -145,6 +146,18 @@ protected:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
     }
 
+    // The engine may drop a touch that comes just after the page has first drawn; the page
+    // shows that touches reach it once one tap does.
+    bool touchesReachThePage(QPoint at) {
+        QWindow* handle = window->windowHandle();
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+            if (waitUntil([this] { return evaluate("window.starts").toInt() > 0; }, 200))
+                return true;
+        }
+        return false;
+    }
+
     bool settled() {
         return waitUntil([this] { return !slider->isMoving(); }, 5000);
     }
@@ -163,8 +176,9 @@ protected:
 
 TEST_F(SlideContainerTest, AShortDragSpringsBackALongerOneShowsTheShrunkPagePicture) {
     start("0", "2");
-    // Whatever the first layout told the page is past.
-    evaluate("window.resizes = 0");
+    ASSERT_TRUE(touchesReachThePage(QPoint(60, 400)));
+    // Whatever the first layout and that tap told the page is past.
+    evaluate("window.resizes = 0; window.clicks = 0");
     // 70 points over the page: released before the judge offset, the pane springs back.
     drag(QPoint(60, 400), QPoint(130, 400));
     ASSERT_TRUE(settled());
