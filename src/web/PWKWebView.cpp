@@ -30,6 +30,9 @@
 #include "web/commands/CodeScanning.h"
 #include "web/commands/CommandDispatcher.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringDecoder>
@@ -330,8 +333,24 @@ void PWKWebView::checkVersionAndStoreVersion() {
     VersionCheck::instance().checkVersionAndStoreVersion();
 }
 
+namespace {
+
+// The page libraries wrapped so that they run when the page first names one of them.
+QString librariesOnFirstUse(const QString& libraries) {
+    static const QString wrapper = [] {
+        QFile file(QStringLiteral(":/shell/libraries_on_first_use.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed()
+                                              : QString();
+    }();
+    const QByteArray literal = QJsonDocument(QJsonArray{libraries}).toJson(QJsonDocument::Compact);
+    return wrapper + QStringLiteral("(window, ") +
+           QString::fromUtf8(literal.mid(1, literal.size() - 2)) + QStringLiteral(");");
+}
+
+} // namespace
+
 // The version service's style sheet reaches the page as an argument of `addNewStyle`; its
-// script and the bundle's page libraries run as they are.
+// script runs as it is, and the bundle's page libraries as the page first uses them.
 void PWKWebView::injectStyleAndScript(platform::WebView* webView) {
     GetCSSManager& cache = GetCSSManager::shareManager();
     const QVariantMap inject = UserDefaults::standard().object(QStringLiteral("cssDic")).toMap();
@@ -347,7 +366,7 @@ void PWKWebView::injectStyleAndScript(platform::WebView* webView) {
     if (settings::isOn(QStringLiteral("isReadResource")) ||
         settings::isOn(QStringLiteral("isNoNetworkToReplace"))) {
         const QString libraries = cache.getResourcesStr();
-        if (!libraries.isEmpty()) webView->runJavaScript(libraries);
+        if (!libraries.isEmpty()) webView->runJavaScript(librariesOnFirstUse(libraries));
     }
 }
 

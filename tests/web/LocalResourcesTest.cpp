@@ -201,6 +201,35 @@ TEST_F(LocalResourcePages, StyleSheetsResolveRelativeAddressesInTheBundleAndFetc
     EXPECT_EQ(server.requestCount("/api/data"), 0);
 }
 
+// The bundle's jQuery and Axios come into every page that finishes; a page uses them as its
+// own, and a name the page gives a value of its own keeps it.
+TEST_F(LocalResourcePages, TheBundleLibrariesAreThereForEveryPageThatFinishes) {
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse r;
+        r.body = R"(<html><body><div id="a">text</div></body></html>)";
+        return r;
+    });
+    server.route("/own", [](const HttpRequest&) {
+        HttpResponse r;
+        r.body = R"(<html><body><script>var $ = 'page';</script></body></html>)";
+        return r;
+    });
+    start(true, "{}");
+    ASSERT_TRUE(load(QStringLiteral("/")));
+    EXPECT_EQ(evaluate(QStringLiteral("$ = 'mine'; [typeof jQuery, jQuery('#a').text(), $,"
+                                      "typeof axios.get, jQuery.fn.jquery > '3'].join()"))
+                  .toString(),
+              QStringLiteral("function,text,mine,function,true"));
+    // Axios reached first brings jQuery too.
+    ASSERT_TRUE(load(QStringLiteral("/")));
+    EXPECT_EQ(evaluate(QStringLiteral("typeof axios.create + ' ' + typeof $.ajax")).toString(),
+              QStringLiteral("function function"));
+    // A page that had a name of the libraries before its end gets them over it, as ever.
+    ASSERT_TRUE(load(QStringLiteral("/own")));
+    EXPECT_EQ(evaluate(QStringLiteral("[$ === jQuery, typeof axios.create].join()")).toString(),
+              QStringLiteral("true,function"));
+}
+
 TEST_F(LocalResourcePages, WithoutTheSettingEverythingLoadsFromTheNetwork) {
     write(QStringLiteral("LocalResource/a.js"), "window.from = 'bundle';");
     routeScript("/js/app.js", "window.from = 'server';");
@@ -212,6 +241,8 @@ TEST_F(LocalResourcePages, WithoutTheSettingEverythingLoadsFromTheNetwork) {
     start(false, R"({"*/js/app.js":"a.js"})");
     ASSERT_TRUE(load(QStringLiteral("/")));
     EXPECT_EQ(evaluate(QStringLiteral("window.from")).toString(), QStringLiteral("server"));
+    EXPECT_EQ(evaluate(QStringLiteral("typeof jQuery + typeof axios")).toString(),
+              QStringLiteral("undefinedundefined"));
     evaluate(QStringLiteral("ZVTJSBridge({methodName: 'ReplacementResource'})"));
     ASSERT_TRUE(load(QStringLiteral("/")));
     EXPECT_FALSE(engine->resourceReplacement());
