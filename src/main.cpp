@@ -17,11 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSocketNotifier>
-#include <QThreadPool>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -227,9 +225,6 @@ int main(int argc, char** argv) {
     QFont font = QApplication::font();
     font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
     QApplication::setFont(font);
-    // The first picture read loads every image decoder plugin there is; that is done here,
-    // beside the engine's start, rather than on the main thread under the first screen.
-    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 
     if (!Folders::setCurrent(dataDirectory))
         return fail(QStringLiteral("cannot create the data folder %1").arg(dataDirectory), 1);

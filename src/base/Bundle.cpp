@@ -1,5 +1,6 @@
 #include "base/Bundle.h"
 
+#include "base/Images.h"
 #include "base/Plist.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ QString Bundle::resourcePath(const QString& name) const {
 
 QImage Bundle::image(const QString& name) const {
     const QString path = resourcePath(name);
-    return path.isEmpty() ? QImage() : QImage(path);
+    return path.isEmpty() ? QImage() : images::read(path);
 }
 
 const QVariantMap& Bundle::infoDictionary() const {

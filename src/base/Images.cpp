@@ -15,6 +15,21 @@ QByteArray encode(const QImage& image, const char* format, int quality) {
 
 } // namespace
 
+void chooseDecoder(QImageReader& reader) {
+    QIODevice* device = reader.device();
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) return;
+    if (device->peek(8) == QByteArrayLiteral("\x89PNG\r\n\x1a\n")) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
+}
+
+QImage read(const QString& path) {
+    QImageReader reader(path);
+    chooseDecoder(reader);
+    return reader.read();
+}
+
 QByteArray dataWithCompress(const QImage& image, double quality) {
     const QByteArray jpeg = encode(image, "JPEG", qBound(0, int(quality * 100), 100));
     return jpeg.isEmpty() ? encode(image, "PNG", -1) : jpeg;

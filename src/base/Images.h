@@ -3,10 +3,18 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 /// Image helpers: encodings, crops, resizing and tinted icons.
 namespace images {
+
+/// Sets the reader's decoder from the file's first bytes where Qt would otherwise load every
+/// decoder plugin there is to ask each of them (it does for PNG, which it reads itself); any
+/// other picture is left to Qt, which takes the plugin its file name tells.
+void chooseDecoder(QImageReader& reader);
+/// The picture file, read so; a null image when it cannot be read.
+QImage read(const QString& path);
 
 /// JPEG at quality 0.6, or PNG when JPEG fails; empty when neither works.
 QByteArray data(const QImage& image);

@@ -57,7 +57,7 @@ QImage appImage(const QString& name) {
                                      name + key("@3x.png"), name + key(".jpg")}) {
         const QString path = Bundle::main().resourcePath(candidate);
         if (path.isEmpty()) continue;
-        QImage image(path);
+        QImage image = images::read(path);
         if (!image.isNull()) return image;
     }
     return {};
@@ -93,7 +93,10 @@ QString appImageFile(const QString& name) {
     for (const QString& candidate : {name, name + key(".png"), name + key("@2x.png"),
                                      name + key("@3x.png"), name + key(".jpg")}) {
         const QString path = Bundle::main().resourcePath(candidate);
-        if (!path.isEmpty() && QImageReader(path).canRead()) return path;
+        if (path.isEmpty()) continue;
+        QImageReader reader(path);
+        images::chooseDecoder(reader);
+        if (reader.canRead()) return path;
     }
     return {};
 }
@@ -112,6 +115,7 @@ protected:
         const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
         if (!m_file.isEmpty() && m_imageFor != pixels) {
             QImageReader reader(m_file);
+            images::chooseDecoder(reader);
             if (const QSize full = reader.size(); full.isValid())
                 reader.setScaledSize(full.scaled(pixels, Qt::KeepAspectRatioByExpanding));
             m_image = reader.read();

@@ -70,8 +70,7 @@ bool showsPageBar(const std::optional<QVariantMap>& preferences) {
 
 QImage bundleImage(const QString& name) {
     if (name.isEmpty()) return {};
-    const QString path = Bundle::main().resourcePath(name);
-    return path.isEmpty() ? QImage() : QImage(path);
+    return Bundle::main().image(name);
 }
 
 /// A page's colour text as the title takes it; text of the wrong length gives the label's

@@ -97,7 +97,7 @@ SuspersionBtn* RootNavigationContoller::suBtn() {
     m_suBtn->setObjectName(QStringLiteral("suspersionBtn"));
     m_suBtn->setGeometry(100, 100, 50, 50);
     m_suBtn->setIconSize(QSize(50, 50));
-    const QImage image(Bundle::main().resourcePath(QStringLiteral("float_bt.png")));
+    const QImage image = Bundle::main().image(QStringLiteral("float_bt.png"));
     if (!image.isNull()) m_suBtn->setIcon(QIcon(QPixmap::fromImage(image)));
     m_suBtn->setTarget(this);
     m_suBtn->setSuperView(this);

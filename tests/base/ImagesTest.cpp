@@ -6,6 +6,8 @@
 #include "support/Wait.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
@@ -94,6 +96,28 @@ TEST(Images, EncodingsCropsAndFills) {
     const QImage filled = images::imageWithColor(QColor(1, 2, 3), QSize(4, 5));
     EXPECT_EQ(filled.size(), QSize(4, 5));
     EXPECT_EQ(filled.pixelColor(3, 4), QColor(1, 2, 3));
+}
+
+// A file is read by what it holds, whatever its name says; a picture that is no PNG still goes
+// to the decoder that takes it.
+TEST(Images, AFileIsReadByItsContentsNotItsName) {
+    QTemporaryDir dir;
+    const QImage image = pattern(12, 6);
+    struct Case {
+        const char* name;
+        const char* format;
+    };
+    const Case cases[] = {{"a.png", "PNG"}, {"b.jpg", "PNG"},  {"c", "PNG"},
+                          {"d.gif", "PNG"}, {"e.png", "JPEG"}, {"f.jpg", "JPEG"}};
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encoded(image, c.format));
+        file.close();
+        EXPECT_EQ(images::read(path).size(), QSize(12, 6)) << c.name << " holding " << c.format;
+    }
+    EXPECT_TRUE(images::read(dir.filePath(QStringLiteral("none.png"))).isNull());
 }
 
 TEST(Images, TintKeepsTheShapeAndTakesTheColour) {

@@ -1,5 +1,6 @@
 #include "shell/launch/LaunchLayers.h"
 
+#include "base/Images.h"
 #include "base/Journal.h"
 
 #include <QBuffer>
@@ -46,6 +47,7 @@ void drawFilling(QPainter& painter, const QRect& area, const QImage& image, bool
 // scaled again at every frame of its exit.
 QImage decodeToFill(const QString& path, QSize pixels, bool aspectFill) {
     QImageReader reader(path);
+    images::chooseDecoder(reader);
     const QSize full = reader.size();
     if (full.isValid())
         reader.setScaledSize(keepsProportions(full, pixels, aspectFill)
