@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
                 ViewController::cleanCachesOfAnOldBuild();
                 engine =
                     std::make_unique<webengine::Engine>(platform::Platform::current().reachability);
+                // The first page's renderer starts while the first screen is built.
+                engine->prepareNextPage();
                 PWKWebView::setEngine(engine.get());
                 delegate = std::make_unique<AppDelegate>();
                 delegate->takeEvents(channel.get());

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -153,6 +154,14 @@ Engine::~Engine() = default;
 
 std::unique_ptr<platform::WebView> Engine::createWebView(QWidget* parent) {
     return std::make_unique<EngineWebView>(*this, parent);
+}
+
+std::unique_ptr<QWebEnginePage> Engine::takePreparedPage() {
+    return std::move(m_preparedPage);
+}
+
+void Engine::prepareNextPage() {
+    if (!m_preparedPage) m_preparedPage = EngineWebView::preparePage(m_profile.get());
 }
 
 void Engine::setUserAgent(const QString& userAgent) {

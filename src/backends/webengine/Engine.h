@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+class QWebEnginePage;
 class QWebEngineProfile;
 
 namespace platform {
@@ -37,6 +38,11 @@ public:
     static void registerSchemes();
 
     std::unique_ptr<platform::WebView> createWebView(QWidget* parent) override;
+    /// Makes the page that the next web view takes and starts its renderer, so that the process
+    /// comes up while the app builds its first screen instead of after its first load asks.
+    void prepareNextPage();
+    /// That page, once; nothing when none was prepared.
+    std::unique_ptr<QWebEnginePage> takePreparedPage();
     QString defaultUserAgent() const override { return m_defaultUserAgent; }
     void setUserAgent(const QString& userAgent) override;
     void setReplacementTable(const QList<platform::ResourceReplacement>& table) override;
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<OfflineInterceptor> m_interceptor;
     std::unique_ptr<local_resources::SchemeHandler> m_localResources;
     std::unique_ptr<QWebEngineProfile> m_profile;
+    // After the profile, so that it goes first.
+    std::unique_ptr<QWebEnginePage> m_preparedPage;
     QString m_defaultUserAgent;
     QString m_token;
     QString m_bridgeSource;

@@ -113,8 +113,11 @@ private:
 /// returned.
 class EnginePage : public QWebEnginePage {
 public:
-    EnginePage(EngineWebView& owner, QWebEngineProfile* profile)
-        : QWebEnginePage(profile), m_owner(&owner) {}
+    EnginePage(EngineWebView* owner, QWebEngineProfile* profile)
+        : QWebEnginePage(profile), m_owner(owner) {}
+
+    /// A page made ahead of its view is the view's from here on.
+    void adopt(EngineWebView& owner) { m_owner = &owner; }
 
     /// Called by the owner as it goes: true when a panel is waiting, and the page then ends
     /// its own life.
@@ -213,8 +216,27 @@ private:
     bool m_inConsoleCall = false;
 };
 
+namespace {
+
+std::unique_ptr<EnginePage> pageFor(EngineWebView& owner, Engine& engine) {
+    std::unique_ptr<EnginePage> page(static_cast<EnginePage*>(engine.takePreparedPage().release()));
+    if (!page) return std::make_unique<EnginePage>(&owner, engine.profile());
+    page->adopt(owner);
+    return page;
+}
+
+} // namespace
+
+std::unique_ptr<QWebEnginePage> EngineWebView::preparePage(QWebEngineProfile* profile) {
+    auto page = std::make_unique<EnginePage>(nullptr, profile);
+    // Any call that needs the page's document sets it up, its renderer process with it; this
+    // one leaves no trace in the page's history.
+    page->runJavaScript(QString());
+    return page;
+}
+
 EngineWebView::EngineWebView(Engine& engine, QWidget* parent)
-    : m_engine(engine), m_page(std::make_unique<EnginePage>(*this, engine.profile())) {
+    : m_engine(engine), m_page(pageFor(*this, engine)) {
     auto* view = new QWebEngineView(parent);
     view->setPage(m_page.get());
     // A phone has no desktop menu: a long press or a right click opens nothing of the engine's

@@ -11,6 +11,8 @@
 
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
+class QWebEnginePage;
+class QWebEngineProfile;
 class QWebEngineView;
 
 namespace webengine {
@@ -29,8 +31,12 @@ class EngineWebView : public platform::WebView {
     Q_OBJECT
 public:
     /// The widget is a child of `parent`; the engine must outlive this view.
+    /// The view takes the page the engine has prepared, if any.
     EngineWebView(Engine& engine, QWidget* parent);
     ~EngineWebView() override;
+
+    /// A page for a view still to come, its renderer on its way.
+    static std::unique_ptr<QWebEnginePage> preparePage(QWebEngineProfile* profile);
 
     QWidget* widget() override;
 
