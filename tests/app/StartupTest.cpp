@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -345,4 +346,34 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
         // One clear line, no crash report.
         EXPECT_LE(err.count('\n'), 3) << err.constData();
     }
+}
+
+// The first page's engine page is set up before the page is asked for: the page is still the
+// first of its history, and its requests and its script see the app's user agent.
+TEST(Startup, TheFirstPageStartsItsHistoryWithTheAppsUserAgent) {
+    LoopbackServer server;
+    server.route("/", [](const HttpRequest&) {
+        HttpResponse page;
+        page.body = "<html><body><script>new Image().src = '/seen?h=' + history.length +"
+                    "'&ua=' + encodeURIComponent(navigator.userAgent);</script></body></html>";
+        return page;
+    });
+    server.route("/seen", [](const HttpRequest&) { return HttpResponse{}; });
+    RunningApp::Config config;
+    config.settings = {{QStringLiteral("MainUrl"), server.url(QStringLiteral("/")).toString()},
+                       {QStringLiteral("userAgentType"), QStringLiteral("2")},
+                       {QStringLiteral("CustomUA"), QStringLiteral("probe/7")}};
+    RunningApp app(config);
+    ASSERT_TRUE(app.start()) << app.standardError().constData();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/seen") > 0; }, 30000));
+    QByteArray header;
+    QUrlQuery seen;
+    for (const HttpRequest& request : server.requests()) {
+        if (request.path == "/") header = request.headers.value("user-agent");
+        if (request.path == "/seen") seen = QUrlQuery(QUrl(QString::fromLatin1(request.target)));
+    }
+    EXPECT_EQ(seen.queryItemValue(QStringLiteral("h")), QStringLiteral("1"));
+    const QString agent = seen.queryItemValue(QStringLiteral("ua"), QUrl::FullyDecoded);
+    EXPECT_TRUE(agent.contains(QStringLiteral("probe/7"))) << agent.toStdString();
+    EXPECT_EQ(agent, QString::fromLatin1(header));
 }
