@@ -31,8 +31,6 @@
 #include "web/commands/CommandDispatcher.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringDecoder>
@@ -335,16 +333,16 @@ void PWKWebView::checkVersionAndStoreVersion() {
 
 namespace {
 
-// The page libraries wrapped so that they run when the page first names one of them.
+// The page libraries wrapped so that they run when the page first names one of them: their
+// text is the body of a function the wrapper calls then.
 QString librariesOnFirstUse(const QString& libraries) {
     static const QString wrapper = [] {
         QFile file(QStringLiteral(":/shell/libraries_on_first_use.js"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed()
                                               : QString();
     }();
-    const QByteArray literal = QJsonDocument(QJsonArray{libraries}).toJson(QJsonDocument::Compact);
-    return wrapper + QStringLiteral("(window, ") +
-           QString::fromUtf8(literal.mid(1, literal.size() - 2)) + QStringLiteral(");");
+    return wrapper + QStringLiteral("(window, function () {\n") + libraries +
+           QStringLiteral("\n});");
 }
 
 } // namespace

@@ -214,6 +214,13 @@ TEST_F(LocalResourcePages, TheBundleLibrariesAreThereForEveryPageThatFinishes) {
         r.body = R"(<html><body><script>var $ = 'page';</script></body></html>)";
         return r;
     });
+    // A page whose policy forbids running text as code still gets them.
+    server.route("/strict", [](const HttpRequest&) {
+        HttpResponse r;
+        r.headers = {{"Content-Security-Policy", "script-src 'self' 'unsafe-inline'"}};
+        r.body = R"(<html><body><div id="a">strict</div></body></html>)";
+        return r;
+    });
     start(true, "{}");
     ASSERT_TRUE(load(QStringLiteral("/")));
     EXPECT_EQ(evaluate(QStringLiteral("$ = 'mine'; [typeof jQuery, jQuery('#a').text(), $,"
@@ -228,6 +235,9 @@ TEST_F(LocalResourcePages, TheBundleLibrariesAreThereForEveryPageThatFinishes) {
     ASSERT_TRUE(load(QStringLiteral("/own")));
     EXPECT_EQ(evaluate(QStringLiteral("[$ === jQuery, typeof axios.create].join()")).toString(),
               QStringLiteral("true,function"));
+    ASSERT_TRUE(load(QStringLiteral("/strict")));
+    EXPECT_EQ(evaluate(QStringLiteral("$('#a').text() + ' ' + typeof axios.get")).toString(),
+              QStringLiteral("strict function"));
 }
 
 TEST_F(LocalResourcePages, WithoutTheSettingEverythingLoadsFromTheNetwork) {
