@@ -2,6 +2,7 @@
 
 #include "base/Bundle.h"
 #include "base/Settings.h"
+#include "ui/Fonts.h"
 #include "ui/NavigationStack.h"
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
@@ -44,7 +45,7 @@ void setPixelFont(QWidget* widget, int size, QFont::Weight weight = QFont::Norma
     QFont font = widget->font();
     font.setPixelSize(size);
     font.setWeight(weight);
-    widget->setFont(font);
+    widget->setFont(weight >= QFont::DemiBold ? ui::bold(font) : font);
 }
 
 } // namespace

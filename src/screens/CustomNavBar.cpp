@@ -1,4 +1,5 @@
 #include "screens/CustomNavBar.h"
+#include "ui/Fonts.h"
 
 #include <QPainter>
 
@@ -82,8 +83,7 @@ CustomNavBar::CustomNavBar(QWidget* parent)
     , m_right(new NavBarButton(parent)) {
     QFont font = m_title->font();
     font.setPixelSize(17);
-    font.setWeight(QFont::DemiBold);
-    m_title->setFont(font);
+    m_title->setFont(ui::bold(font));
     m_line->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_left->setObjectName(QStringLiteral("leftButton"));
     m_right->setObjectName(QStringLiteral("rightBtn"));

@@ -20,6 +20,7 @@
 #include "screens/ViewController.h"
 #include "services/media/ConfinedImageLoader.h"
 #include "ui/Alerts.h"
+#include "ui/Fonts.h"
 #include "ui/GestureArbiter.h"
 #include "ui/Motion.h"
 #include "ui/NavigationStack.h"
@@ -80,7 +81,7 @@ QFont systemFont(int points, QFont::Weight weight = QFont::Normal) {
     QFont font;
     font.setPixelSize(points);
     font.setWeight(weight);
-    return font;
+    return weight >= QFont::DemiBold ? ui::bold(font) : font;
 }
 
 void switchedOff(const char* message) {

@@ -1,6 +1,7 @@
 #include "screens/LivingConfigViewController.h"
 
 #include "services/face/LivingConfigModel.h"
+#include "ui/Fonts.h"
 
 #include <QGridLayout>
 #include <QIntValidator>
@@ -53,8 +54,7 @@ void LivingConfigViewController::viewDidLoad() {
     heading->setAlignment(Qt::AlignCenter);
     QFont headingFont = heading->font();
     headingFont.setPixelSize(18);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    heading->setFont(ui::bold(headingFont));
     bar->addWidget(close);
     bar->addWidget(heading, 1);
     bar->addSpacing(close->sizeHint().width());

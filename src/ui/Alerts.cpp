@@ -1,6 +1,7 @@
 #include "ui/Alerts.h"
 
 #include "base/Journal.h"
+#include "ui/Fonts.h"
 #include "ui/Motion.h"
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
@@ -39,7 +40,7 @@ QFont uiFont(int pixels, QFont::Weight weight) {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(pixels);
     font.setWeight(weight);
-    return font;
+    return weight >= QFont::DemiBold ? ui::bold(font) : font;
 }
 
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {

@@ -1,5 +1,6 @@
 #include "ui/Hud.h"
 
+#include "ui/Fonts.h"
 #include "ui/Motion.h"
 
 #include <QEvent>
@@ -198,8 +199,7 @@ private:
     // square and filled by its image, over the label in bold black.
     void paintAnimation(QPainter& p) {
         constexpr int margin = 20, side = 48, gap = 8, extraWidth = 8;
-        QFont textFont = font(16);
-        textFont.setBold(true);
+        const QFont textFont = ui::bold(font(16));
         const QFontMetrics metrics(textFont);
         const QRect measured =
             m_text.isEmpty() ? QRect()

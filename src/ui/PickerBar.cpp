@@ -1,5 +1,6 @@
 #include "ui/PickerBar.h"
 
+#include "ui/Fonts.h"
 #include "ui/Notch.h"
 
 #include <QEvent>
@@ -60,10 +61,9 @@ QPushButton* addPickerBar(QWidget* picker, QVBoxLayout* layout, const QString& t
     auto* heading = new QLabel(title, picker);
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
-    QFont bold = heading->font();
-    bold.setPixelSize(17);
-    bold.setWeight(QFont::DemiBold);
-    heading->setFont(bold);
+    QFont font = heading->font();
+    font.setPixelSize(17);
+    heading->setFont(ui::bold(font));
     bar->addWidget(cancel);
     bar->addWidget(heading, 1);
     bar->addSpacing(cancel->sizeHint().width());

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
+#include "ui/Fonts.h"
 #include "ui/Notch.h"
 
 #include <QPainter>
@@ -164,8 +165,7 @@ void StatusBar::paintEvent(QPaintEvent*) {
 
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(tall ? 15 : 12);
-    font.setWeight(QFont::DemiBold);
-    p.setFont(font);
+    p.setFont(ui::bold(font));
     p.setPen(colour);
 
     const auto* reachability = platform::Platform::current().reachability;

@@ -2,6 +2,7 @@
 
 #include "base/Bundle.h"
 #include "base/Settings.h"
+#include "ui/Fonts.h"
 
 #include <QImageReader>
 #include <QLabel>
@@ -26,9 +27,8 @@ MyDIYHeader::MyDIYHeader(QWidget* parent, const QString& animation)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
-    font.setBold(true);
     font.setPixelSize(16);
-    label->setFont(font);
+    label->setFont(ui::bold(font));
     label->setStyleSheet(QStringLiteral("color: black;"));
     label->setText(QStringLiteral("下拉可以刷新"));
     m_label = label;

@@ -8,6 +8,7 @@
 #include "services/scan/CodeScanner.h"
 #include "services/scan/ImagePickerController.h"
 #include "ui/Alerts.h"
+#include "ui/Fonts.h"
 #include "ui/Notch.h"
 #include "ui/PhoneWindow.h"
 
@@ -201,8 +202,7 @@ void BarCodeViewController::viewDidLoad() {
     title->setAlignment(Qt::AlignCenter);
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::ExtraBold);
-    title->setFont(titleFont);
+    title->setFont(ui::bold(titleFont));
     title->setStyleSheet(QStringLiteral("color: white;"));
     title->setText(settings::text(QStringLiteral("qrcode_text_title")));
 

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "ui/Alerts.h"
+#include "ui/Fonts.h"
 #include "ui/face/ImageUtils.h"
 
 #include <QLoggingCategory>
@@ -27,8 +28,7 @@ QLabel* centredLabel(QWidget* parent, const QString& name, int pixels, bool bold
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
     font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(bold ? ui::bold(font) : font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
