@@ -1,9 +1,8 @@
 #include "platform/Media.h"
 
+#include "platform/Modules.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QLoggingCategory>
 #include <QThread>
 #include <atomic>
@@ -14,38 +13,15 @@ namespace platform {
 
 namespace {
 
-// Where the module may be: beside an installed program, then in the build that made this one.
-QStringList moduleCandidates() {
-    const QString name = QStringLiteral("libappshell_media.so");
-    QStringList candidates;
-    if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath())
-                          .filePath(QStringLiteral(APPSHELL_MEDIA_INSTALL_DIR "/") + name);
-    candidates << QDir(QStringLiteral(APPSHELL_MEDIA_BUILD_DIR)).filePath(name);
-    return candidates;
-}
-
 MediaKit* loadKit() {
-    QStringList errors;
-    for (const QString& path : moduleCandidates()) {
-        if (!QFileInfo::exists(path)) continue;
-        // Never unloaded: its frames and players may outlive any owner here.
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library->load()) {
-            errors << library->errorString();
-            delete library;
-            continue;
-        }
-        auto entry = reinterpret_cast<MediaKitEntry>(library->resolve(kMediaKitEntry));
-        MediaKit* kit = entry ? entry() : nullptr;
-        if (kit) return kit;
-        errors << QStringLiteral("%1 has no media kit").arg(path);
-    }
-    qCWarning(mediaLog) << "video and camera are not available:"
-                        << (errors.isEmpty() ? QStringLiteral("the media module is not installed")
-                                             : errors.join(QStringLiteral("; ")));
-    return nullptr;
+    QString error;
+    const auto entry = reinterpret_cast<MediaKitEntry>(
+        moduleEntry(QStringLiteral("appshell_media"), kMediaKitEntry, &error));
+    MediaKit* kit = entry ? entry() : nullptr;
+    if (!kit)
+        qCWarning(mediaLog) << "video and camera are not available:"
+                            << (entry ? QStringLiteral("the media module has no kit") : error);
+    return kit;
 }
 
 } // namespace

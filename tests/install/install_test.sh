@@ -51,8 +51,12 @@ for file in "$bin" "$prefix/bin/appshell-pack" "$example/Setting.txt" "$example/
 done
 [[ ! -e $example/CMakeFiles && ! -e $example/.packed ]] || fail "build files were installed"
 if readelf -d "$bin" | grep -qF "$build_dir"; then fail "the program's run path names the build"; fi
-# Video is a module loaded on first use; the program itself does not link the media libraries.
+# Video and the code reader are modules loaded on first use; the program itself does not link
+# their libraries.
 if readelf -d "$bin" | grep -q Multimedia; then fail "the program links Qt Multimedia"; fi
+if readelf -d "$bin" | grep -q ZXing; then fail "the program links ZXing"; fi
+compgen -G "$prefix/lib*/appshell/libappshell_codes.so" >/dev/null ||
+    fail "the code reader module was not installed"
 
 # A bare environment: no build paths, no Qt or engine variables but the headless ones.
 bare=(env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home/data"

@@ -1,9 +1,6 @@
-// ZXing 1.4 changes the type of Result::text() unless told to give UTF-8 already.
-#define ZX_USE_UTF8 1
-
 #include "services/scan/CodeReader.h"
 
-#include <ZXing/ReadBarcode.h>
+#include "platform/CodeReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,53 +9,42 @@ namespace scan {
 
 namespace {
 
-CodeFormat formatOf(ZXing::BarcodeFormat format) {
-    switch (format) {
-    case ZXing::BarcodeFormat::QRCode:
-        return CodeFormat::QRCode;
-    case ZXing::BarcodeFormat::EAN13:
-        return CodeFormat::EAN13;
-    case ZXing::BarcodeFormat::EAN8:
-        return CodeFormat::EAN8;
-    case ZXing::BarcodeFormat::Code128:
-        return CodeFormat::Code128;
+std::optional<ScannedCode> read(const QImage& image, int formats) {
+    const auto found = platform::readCode(image, formats);
+    if (!found) return std::nullopt;
+    switch (found->format) {
+    case platform::QRCodeBit:
+        return ScannedCode{found->text, CodeFormat::QRCode};
+    case platform::EAN13Bit:
+        return ScannedCode{found->text, CodeFormat::EAN13};
+    case platform::EAN8Bit:
+        return ScannedCode{found->text, CodeFormat::EAN8};
+    case platform::Code128Bit:
+        return ScannedCode{found->text, CodeFormat::Code128};
     default:
-        return CodeFormat::Other;
+        return ScannedCode{found->text, CodeFormat::Other};
     }
-}
-
-std::optional<ScannedCode> read(const QImage& image, const ZXing::DecodeHints& hints) {
-    if (image.isNull()) return std::nullopt;
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
-                                ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) return std::nullopt;
-    return ScannedCode{QString::fromStdString(result.text()), formatOf(result.format())};
 }
 
 } // namespace
 
 std::optional<ScannedCode> readCameraCode(const QImage& frame, const QRect& window) {
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::EAN13 |
-                     ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::Code128);
-    if (window.isNull()) return read(frame, hints);
+    const int formats =
+        platform::QRCodeBit | platform::EAN13Bit | platform::EAN8Bit | platform::Code128Bit;
+    if (window.isNull()) return read(frame, formats);
     const QRect inside = window.intersected(frame.rect());
     if (inside.isEmpty()) return std::nullopt;
-    return read(frame.copy(inside), hints);
+    return read(frame.copy(inside), formats);
 }
 
 std::optional<QString> readQRCode(const QImage& image) {
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const auto code = read(image, hints);
+    const auto code = read(image, platform::QRCodeBit);
     if (!code) return std::nullopt;
     return code->text;
 }
 
 std::optional<ScannedCode> readAnyCode(const QImage& image) {
-    return read(image, ZXing::DecodeHints());
+    return read(image, 0);
 }
 
 QRect frameRectOfScreenRect(const QSize& frame, const QSizeF& screen, const QRectF& onScreen) {
