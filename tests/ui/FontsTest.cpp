@@ -19,7 +19,8 @@ double ink(const QFont& font, const QString& text) {
     double sum = 0;
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) sum += 255 - line[x];
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - line[x];
     }
     return sum;
 }
