@@ -11,9 +11,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <cmath>
 
 namespace slide {
 
@@ -67,13 +69,20 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
         if (shadow) {
-            // A soft black edge at opacity 0.2, two points left and one down.
+            // A soft black edge at opacity 0.2, two points left and one down. Only its rim
+            // shows, so the inside the pane covers is left out of the four fills.
             const QRectF cast = frame.translated(-2, 1);
+            const QRect covered(
+                QPoint(int(std::ceil(frame.left())), int(std::ceil(frame.top()))),
+                QPoint(int(std::floor(frame.right())) - 1, int(std::floor(frame.bottom())) - 1));
+            painter.save();
+            painter.setClipRegion(QRegion(rect()).subtracted(QRegion(covered)));
             for (int ring = 4; ring >= 1; --ring) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(QColor(0, 0, 0, int(0.2 * 255 / 4)));
                 painter.drawRect(cast.adjusted(-ring, -ring, ring, ring));
             }
+            painter.restore();
         }
         painter.drawPixmap(frame, picture, QRectF(picture.rect()));
     }
@@ -98,7 +107,12 @@ SliderViewController::SliderViewController(QWidget* parent)
     m_mirror->hide();
     m_mainCView->hide();
     m_refresh.setInterval(100);
-    connect(&m_refresh, &QTimer::timeout, this, &SliderViewController::refreshMirror);
+    // The mirror follows the pane's content while the menu stands open. While it moves, the
+    // last picture moves with it: a grab of the pane takes 4 to 5 ms, which the frames of a
+    // slide cannot spare.
+    connect(&m_refresh, &QTimer::timeout, this, [this] {
+        if (!isMoving()) refreshMirror();
+    });
 }
 
 SliderViewController::~SliderViewController() {
